@@ -1,0 +1,4 @@
+#include "flow/characters.h"
+
+void loadCharacterAssets(int) {}
+void freeCharacterAssets(int) {}

@@ -1,0 +1,5 @@
+#include "platform/music.h"
+
+void stopCd() {}
+void playMusic(int, int) {}
+void stopMusic() {}

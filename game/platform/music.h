@@ -1,0 +1,6 @@
+// CD music through the "cdaudio" device.
+#pragma once
+
+void stopCd();
+void playMusic(int index, int loop);
+void stopMusic();

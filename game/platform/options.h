@@ -1,0 +1,60 @@
+// The options record (kept in memory and stored byte for byte in "zindle2.dat") and the registry values.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+struct KeyBinding {
+    std::int32_t keySet;  // 0..3 a built-in set; 4 the mouse
+    std::int32_t fire, left, right, up, down;
+};
+
+struct RankEntry {
+    std::int32_t score;  // in units of ten points
+    char name[4];
+    std::int16_t round;
+    std::uint8_t padding[2];
+};
+
+struct OptionsBlock {
+    std::int16_t gameMode;
+    std::int16_t gameLevel;
+    std::int16_t creditsSetting;
+    std::int16_t matchPoint;
+    std::int16_t handicap1P;
+    std::int16_t handicap2P;
+    std::int16_t reserved12;
+    std::int16_t reserved14;
+    KeyBinding keys[2];
+    std::int32_t reserved64;
+    std::int16_t mouseAreaScale;
+    std::uint8_t padding70[2];
+    RankEntry bestPuzzle[5];
+    RankEntry bestVsCpu[5];
+    std::int32_t musicSaved;
+    std::int32_t soundSaved;
+    std::int32_t resolution640;
+    std::int16_t joystickPlayer;
+    std::uint8_t padding206[2];
+    std::int32_t joystickChosen;
+};
+
+static_assert(sizeof(KeyBinding) == 24);
+static_assert(sizeof(RankEntry) == 12);
+static_assert(sizeof(OptionsBlock) == 212);
+static_assert(offsetof(OptionsBlock, keys) == 16);
+static_assert(offsetof(OptionsBlock, mouseAreaScale) == 68);
+static_assert(offsetof(OptionsBlock, bestPuzzle) == 72);
+static_assert(offsetof(OptionsBlock, bestVsCpu) == 132);
+static_assert(offsetof(OptionsBlock, musicSaved) == 192);
+static_assert(offsetof(OptionsBlock, resolution640) == 200);
+static_assert(offsetof(OptionsBlock, joystickPlayer) == 204);
+static_assert(offsetof(OptionsBlock, joystickChosen) == 208);
+
+extern OptionsBlock options;
+extern std::int32_t joystick1On;
+extern std::int32_t joystick2On;
+
+void loadOptions();
+void saveOptions();
+void resetOptions();
+void setDefaultKeys();

@@ -1,0 +1,17 @@
+#include "platform/window_proc.h"
+
+#include "platform/startup.h"
+
+char typedChars[6] = {};
+std::int32_t typedCount = 0;
+std::int32_t aimGuide1P = 0;
+std::int32_t aimGuide2P = 0;
+
+host::LResult mainWndProc(host::WindowHandle window, std::uint32_t message, host::WParam wParam, host::LParam lParam) {
+    switch (message) {
+    case host::WM_CLOSE:
+        quitApp();
+    default:
+        return host::defWindowProc(window, message, wParam, lParam);
+    }
+}

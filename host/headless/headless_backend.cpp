@@ -1,0 +1,104 @@
+#include "headless_backend.h"
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include "../src/common_events.h"
+#include "../src/queue.h"
+#include "../src/settings.h"
+#include "../src/trace.h"
+
+namespace host::detail {
+
+std::unique_ptr<Backend> makeHeadlessBackend() { return std::make_unique<HeadlessBackend>(); }
+
+HeadlessBackend::HeadlessBackend() {
+    installTerminationHandler();
+    const auto& path = settings().inputPath;
+    if (path.empty()) return;
+    std::ifstream in(path);
+    if (!in) {
+        std::fprintf(stderr, "ZINDLE_INPUT: cannot read %s\n", path.c_str());
+        return;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    std::vector<std::string> errors;
+    script_ = parseInputScript(text.str(), &errors);
+    for (const auto& e : errors) std::fprintf(stderr, "ZINDLE_INPUT: skipped %s\n", e.c_str());
+}
+
+bool HeadlessBackend::openWindow(const std::string&) { return !faultActive("window-create"); }
+
+void HeadlessBackend::pumpEvents() {
+    while (nextEvent_ < script_.size() && script_[nextEvent_].frame <= frames_) {
+        fire(script_[nextEvent_++]);
+    }
+    pumpCommonEvents();
+}
+
+void HeadlessBackend::fire(const ScriptEvent& e) {
+    using K = ScriptEvent::Kind;
+    switch (e.kind) {
+    case K::Key:
+        queueInput(e.b ? WM_KEYDOWN : WM_KEYUP, static_cast<WParam>(e.a), e.b ? 1 : static_cast<LParam>(0xC0000001u));
+        break;
+    case K::Char:
+        queueInput(WM_CHAR, static_cast<unsigned char>(e.text[0]), 1);
+        break;
+    case K::Click: {
+        const LParam pos = (e.a & 0xFFFF) | ((e.b & 0xFFFF) << 16);
+        queueInput(WM_MOUSEMOVE, 0, pos);
+        queueInput(WM_LBUTTONDOWN, 1, pos);
+        queueInput(WM_LBUTTONUP, 0, pos);
+        break;
+    }
+    case K::Menu:
+        queueInput(WM_COMMAND, static_cast<WParam>(e.a & 0xFFFF), 0);
+        break;
+    case K::Dialog:
+        dialogAnswers_.push_back(e);
+        break;
+    case K::JoyButton:
+    case K::JoyAxis:
+        joystickEvents_.push_back(e);
+        break;
+    case K::Close:
+        queueInput(WM_CLOSE, 0, 0);
+        break;
+    }
+}
+
+bool HeadlessBackend::takeDialogAnswer(int& controlId, std::string& text) {
+    pumpEvents();
+    if (dialogAnswers_.empty()) return false;
+    controlId = dialogAnswers_.front().a;
+    text = dialogAnswers_.front().text;
+    dialogAnswers_.pop_front();
+    return true;
+}
+
+BoxAnswer HeadlessBackend::messageBox(const std::string& caption, const std::string& text, BoxButtons) {
+    trace("box " + quoted(caption) + " " + quoted(text));
+    int id = 0;
+    std::string ignored;
+    if (takeDialogAnswer(id, ignored)) {
+        switch (id) {
+        case 2: return BoxAnswer::Cancel;
+        case 6: return BoxAnswer::Yes;
+        case 7: return BoxAnswer::No;
+        default: return BoxAnswer::Ok;
+        }
+    }
+    return BoxAnswer::Ok;
+}
+
+void HeadlessBackend::present(const std::uint16_t* pixels, int width, int height) {
+    ++frames_;
+    char hash[32];
+    std::snprintf(hash, sizeof hash, "%016llx", static_cast<unsigned long long>(frameHash(pixels, width, height)));
+    trace("frame " + std::to_string(frames_) + " " + hash);
+}
+
+}  // namespace host::detail

@@ -1,0 +1,48 @@
+// Headless backend: no window and no audio device, a virtual clock, scripted input, a trace.
+#pragma once
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "../src/backend.h"
+#include "input_script.h"
+
+namespace host::detail {
+
+class HeadlessBackend : public Backend {
+public:
+    HeadlessBackend();
+
+    std::uint64_t millis() override { return ++clock_; }
+    std::uint64_t peekMillis() override { return clock_; }
+
+    bool openWindow(const std::string& caption) override;
+    void closeWindow() override {}
+    void pumpEvents() override;
+    void idle() override { ++clock_; }
+    void setCursorVisible(bool) override {}
+    BoxAnswer messageBox(const std::string& caption, const std::string& text, BoxButtons buttons) override;
+    int screenWidth() override { return 640; }
+    int screenHeight() override { return 480; }
+
+    void present(const std::uint16_t* pixels, int width, int height) override;
+    std::int64_t presentedFrames() const override { return frames_; }
+
+    void shutdown() override {}
+
+    // Scripted answers to boxes and dialogs ("dialog <control-id> [text]") that are due.
+    bool takeDialogAnswer(int& controlId, std::string& text);
+
+private:
+    void fire(const ScriptEvent& e);
+
+    std::uint64_t clock_ = 0;
+    std::int64_t frames_ = 0;
+    std::vector<ScriptEvent> script_;
+    std::size_t nextEvent_ = 0;
+    std::deque<ScriptEvent> dialogAnswers_;
+    std::deque<ScriptEvent> joystickEvents_;  // due joystick events, for the joystick module
+};
+
+}  // namespace host::detail

@@ -1,0 +1,62 @@
+// The one interface that the SDL and headless backends implement. The choice is made once, at the
+// first use, from ZINDLE_HOST; nothing outside the backends asks which one runs.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "host/window.h"
+
+namespace host::detail {
+
+class Backend {
+public:
+    virtual ~Backend() = default;
+
+    // ---- clock ----
+    // The 64-bit millisecond clock. Reading it may advance a virtual clock (headless).
+    virtual std::uint64_t millis() = 0;
+    // The same clock without advancing it (trace stamps, internal checks).
+    virtual std::uint64_t peekMillis() = 0;
+    // Called whenever the game reads the clock, so a busy wait keeps the window responsive.
+    virtual void onClockRead() {}
+
+    // ---- window and events ----
+    virtual bool openWindow(const std::string& caption) = 0;
+    virtual void closeWindow() = 0;
+    // Turns waiting platform events (and scripted input) into queued messages.
+    virtual void pumpEvents() = 0;
+    // Nothing is queued: give the processor back for at most one millisecond.
+    virtual void idle() = 0;
+    virtual void setCursorVisible(bool visible) = 0;
+    virtual BoxAnswer messageBox(const std::string& caption, const std::string& text, BoxButtons buttons) = 0;
+    virtual int screenWidth() = 0;
+    virtual int screenHeight() = 0;
+
+    // ---- display ----
+    // Shows one frame of RGB565 pixels (width x height, rows packed). Counts presented frames.
+    virtual void present(const std::uint16_t* pixels, int width, int height) = 0;
+    // Presented frames so far (the input script's frame numbers count these).
+    virtual std::int64_t presentedFrames() const = 0;
+
+    // ---- audio ----
+
+    // ---- input devices ----
+
+    // ---- dialogs and menus ----
+
+    // Ends everything the backend opened; the process exits right after.
+    virtual void shutdown() = 0;
+};
+
+Backend& backend();
+// Test hook: drops the current backend so the next use makes a new one from the settings.
+void resetBackend();
+
+std::unique_ptr<Backend> makeSdlBackend();
+std::unique_ptr<Backend> makeHeadlessBackend();
+
+// The FNV-1a hash of a frame's 320x240 RGB565 pixels (a 640x480 frame is read at every other pixel).
+std::uint64_t frameHash(const std::uint16_t* pixels, int width, int height);
+
+}  // namespace host::detail

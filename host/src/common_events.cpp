@@ -1,0 +1,38 @@
+#include "common_events.h"
+
+#include <atomic>
+#include <csignal>
+
+#include "backend.h"
+#include "queue.h"
+#include "settings.h"
+
+namespace host::detail {
+namespace {
+std::atomic<bool> terminationRequested{false};
+bool runLimitFired = false;
+
+extern "C" void onTerminate(int) { terminationRequested.store(true); }
+}  // namespace
+
+void installTerminationHandler() {
+    static bool installed = false;
+    if (installed) return;
+    installed = true;
+    struct sigaction sa {};
+    sa.sa_handler = onTerminate;
+    sigemptyset(&sa.sa_mask);
+    sigaction(SIGTERM, &sa, nullptr);
+}
+
+void pumpCommonEvents() {
+    if (mainWindowHandle() == 0) return;
+    if (terminationRequested.exchange(false)) queueInput(WM_CLOSE, 0, 0);
+    const auto limit = settings().runMs;
+    if (!runLimitFired && limit >= 0 && backend().peekMillis() >= static_cast<std::uint64_t>(limit)) {
+        runLimitFired = true;
+        queueInput(WM_CLOSE, 0, 0);
+    }
+}
+
+}  // namespace host::detail

@@ -1,0 +1,58 @@
+#include "trace.h"
+
+#include <cstdio>
+#include <mutex>
+
+#include "backend.h"
+#include "settings.h"
+
+namespace host::detail {
+namespace {
+
+std::mutex traceMutex;
+std::FILE* traceFile = nullptr;
+bool traceOpened = false;
+
+std::FILE* file() {
+    if (!traceOpened) {
+        traceOpened = true;
+        const auto& path = settings().tracePath;
+        if (!path.empty()) traceFile = std::fopen(path.c_str(), "w");
+    }
+    return traceFile;
+}
+
+}  // namespace
+
+void trace(const std::string& kindAndFields) {
+    std::lock_guard lock(traceMutex);
+    std::FILE* f = file();
+    if (!f) return;
+    std::fprintf(f, "%llu %s\n", static_cast<unsigned long long>(backend().peekMillis()), kindAndFields.c_str());
+    std::fflush(f);
+}
+
+std::string quoted(const std::string& text) {
+    std::string out = "\"";
+    for (char c : text) {
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (c == '\n') {
+            out += "\\n";
+        } else if (c == '\r') {
+            out += "\\r";
+        } else {
+            out += c;
+        }
+    }
+    out += '"';
+    return out;
+}
+
+void flushTrace() {
+    std::lock_guard lock(traceMutex);
+    if (traceFile) std::fflush(traceFile);
+}
+
+}  // namespace host::detail

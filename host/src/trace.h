@@ -1,0 +1,13 @@
+// The headless trace: one line per event, "<ms> <kind> <fields>", written to ZINDLE_TRACE.
+#pragma once
+#include <string>
+
+namespace host::detail {
+
+// Writes one line stamped with the current clock (the stamp does not advance a virtual clock).
+void trace(const std::string& kindAndFields);
+// Quotes a text for a trace field: "..." with backslash and quote escaped, line breaks as \n.
+std::string quoted(const std::string& text);
+void flushTrace();
+
+}  // namespace host::detail

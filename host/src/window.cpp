@@ -1,0 +1,231 @@
+#include "host/window.h"
+
+#include <array>
+#include <cctype>
+#include <deque>
+#include <map>
+#include <mutex>
+
+#include "backend.h"
+#include "host/clock.h"
+#include "queue.h"
+
+namespace host {
+namespace {
+
+struct WindowRecord {
+    std::string className;
+    std::string caption;
+    bool alive = false;
+};
+
+std::mutex queueMutex;
+std::deque<Message> posted;  // PostMessage: before input
+std::deque<Message> input;   // keyboard, mouse, close box
+bool quitPosted = false;
+int quitCode = 0;
+
+std::map<std::string, WindowClass> classes;  // main thread only
+std::map<WindowHandle, WindowRecord> windows;
+WindowHandle mainHandle = 0;
+WindowHandle nextHandle = 1;
+int cursorCount = 0;
+std::array<std::uint8_t, 256> keyState{};
+Point mouse{};
+
+std::uint32_t stamp() { return static_cast<std::uint32_t>(detail::backend().peekMillis()); }
+
+bool takeOne(Message& out, bool remove) {
+    std::lock_guard lock(queueMutex);
+    std::deque<Message>* q = !posted.empty() ? &posted : !input.empty() ? &input : nullptr;
+    if (!q) {
+        if (!quitPosted) return false;
+        out = Message{0, WM_QUIT, static_cast<WParam>(quitCode), 0, stamp()};
+        if (remove) quitPosted = false;
+        return true;
+    }
+    out = q->front();
+    if (remove) q->pop_front();
+    return true;
+}
+
+// The key state follows the key messages as the program takes them, like GetKeyboardState.
+void noteTaken(const Message& m) {
+    switch (m.message) {
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN:
+        keyState[m.wParam & 0xFF] |= 0x80;
+        break;
+    case WM_KEYUP:
+    case WM_SYSKEYUP:
+        keyState[m.wParam & 0xFF] &= 0x7F;
+        break;
+    case WM_MOUSEMOVE:
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONUP:
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONUP:
+        mouse = Point{static_cast<std::int16_t>(m.lParam & 0xFFFF), static_cast<std::int16_t>((m.lParam >> 16) & 0xFFFF)};
+        break;
+    default:
+        break;
+    }
+}
+
+}  // namespace
+
+namespace detail {
+
+void queueInput(std::uint32_t message, WParam wParam, LParam lParam) {
+    std::lock_guard lock(queueMutex);
+    input.push_back(Message{mainHandle, message, wParam, lParam, stamp()});
+}
+
+WindowHandle mainWindowHandle() { return mainHandle; }
+
+void resetWindowState() {
+    std::lock_guard lock(queueMutex);
+    posted.clear();
+    input.clear();
+    quitPosted = false;
+    classes.clear();
+    windows.clear();
+    mainHandle = 0;
+    nextHandle = 1;
+    cursorCount = 0;
+    keyState.fill(0);
+    mouse = {};
+}
+
+}  // namespace detail
+
+bool registerClass(const WindowClass& windowClass) {
+    if (windowClass.className.empty() || !windowClass.proc) return false;
+    classes[windowClass.className] = windowClass;
+    return true;
+}
+
+WindowHandle createWindow(const std::string& className, const std::string& caption, std::uint32_t, int, int,
+                          int, int) {
+    if (!classes.count(className)) return 0;
+    const bool first = mainHandle == 0;
+    if (first && !detail::backend().openWindow(caption)) return 0;
+    WindowHandle h = nextHandle++;
+    windows[h] = WindowRecord{className, caption, true};
+    if (first) mainHandle = h;
+    sendMessage(h, WM_CREATE, 0, 0);
+    return h;
+}
+
+bool destroyWindow(WindowHandle window) {
+    auto it = windows.find(window);
+    if (it == windows.end() || !it->second.alive) return false;
+    sendMessage(window, WM_DESTROY, 0, 0);
+    it->second.alive = false;
+    if (window == mainHandle) detail::backend().closeWindow();
+    return true;
+}
+
+bool showWindow(WindowHandle window, int) { return isWindow(window); }
+void updateWindow(WindowHandle) {}
+bool redrawWindow(WindowHandle window, std::uint32_t) { return isWindow(window); }
+
+bool isWindow(WindowHandle window) {
+    auto it = windows.find(window);
+    return it != windows.end() && it->second.alive;
+}
+
+bool peekMessage(Message& out, Peek mode) {
+    auto& b = detail::backend();
+    b.pumpEvents();
+    const bool remove = mode == Peek::Remove;
+    if (takeOne(out, remove)) {
+        if (remove) noteTaken(out);
+        return true;
+    }
+    b.idle();
+    return false;
+}
+
+bool getMessage(Message& out) {
+    while (!peekMessage(out, Peek::Remove)) {
+    }
+    return out.message != WM_QUIT;
+}
+
+bool translateMessage(const Message& m) {
+    if (m.message != WM_KEYDOWN) return false;
+    const int vk = static_cast<int>(m.wParam & 0xFF);
+    char c = 0;
+    const bool shift = (keyState[0x10] & 0x80) != 0;
+    if (vk >= 'A' && vk <= 'Z') {
+        c = static_cast<char>(shift ? vk : std::tolower(vk));
+    } else if (vk >= '0' && vk <= '9') {
+        c = static_cast<char>(vk);
+    } else if (vk == 0x20 || vk == 0x0D || vk == 0x08 || vk == 0x1B) {
+        c = static_cast<char>(vk);
+    }
+    if (!c) return false;
+    std::lock_guard lock(queueMutex);
+    posted.push_front(Message{m.window, WM_CHAR, static_cast<WParam>(static_cast<unsigned char>(c)), m.lParam, m.time});
+    return true;
+}
+
+LResult dispatchMessage(const Message& m) {
+    if (m.message == WM_NULL) return 0;
+    return sendMessage(m.window ? m.window : mainHandle, m.message, m.wParam, m.lParam);
+}
+
+LResult sendMessage(WindowHandle window, std::uint32_t message, WParam wParam, LParam lParam) {
+    auto w = windows.find(window);
+    if (w == windows.end()) return 0;
+    auto c = classes.find(w->second.className);
+    if (c == classes.end() || !c->second.proc) return 0;
+    return c->second.proc(window, message, wParam, lParam);
+}
+
+LResult defWindowProc(WindowHandle window, std::uint32_t message, WParam, LParam) {
+    if (message == WM_CLOSE) destroyWindow(window);
+    return 0;
+}
+
+bool postMessage(WindowHandle window, std::uint32_t message, WParam wParam, LParam lParam) {
+    std::lock_guard lock(queueMutex);
+    posted.push_back(Message{window, message, wParam, lParam, stamp()});
+    return true;
+}
+
+void postQuitMessage(int exitCode) {
+    std::lock_guard lock(queueMutex);
+    quitPosted = true;
+    quitCode = exitCode;
+}
+
+int showCursor(bool show) {
+    cursorCount += show ? 1 : -1;
+    detail::backend().setCursorVisible(cursorCount >= 0);
+    return cursorCount;
+}
+
+int systemMetric(int index) {
+    auto& b = detail::backend();
+    if (index == SM_CXSCREEN) return b.screenWidth();
+    if (index == SM_CYSCREEN) return b.screenHeight();
+    return 0;
+}
+
+BoxAnswer messageBox(WindowHandle, const std::string& text, const std::string& caption, BoxButtons buttons) {
+    return detail::backend().messageBox(caption, text, buttons);
+}
+
+void messageBeep() {}
+
+void getKeyboardState(std::uint8_t state[256]) {
+    for (int i = 0; i < 256; ++i) state[i] = keyState[i];
+}
+
+bool isKeyDown(int virtualKey) { return (keyState[virtualKey & 0xFF] & 0x80) != 0; }
+
+Point lastMousePosition() { return mouse; }
+
+}  // namespace host

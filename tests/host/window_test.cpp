@@ -1,0 +1,86 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "host/keys.h"
+#include "host/window.h"
+#include "queue.h"
+
+namespace {
+
+std::vector<std::uint32_t> seen;
+
+host::LResult recordingProc(host::WindowHandle, std::uint32_t message, host::WParam, host::LParam) {
+    seen.push_back(message);
+    return 0;
+}
+
+struct Queue : ::testing::Test {
+    void SetUp() override {
+        host::detail::resetWindowState();
+        seen.clear();
+        ASSERT_TRUE(host::registerClass({"Test", recordingProc, 0, 0, ""}));
+        window = host::createWindow("Test", "Test", host::WS_POPUP, 0, 0, 640, 480);
+        ASSERT_NE(window, 0u);
+    }
+    void TearDown() override { host::detail::resetWindowState(); }
+    host::WindowHandle window = 0;
+};
+
+}  // namespace
+
+TEST_F(Queue, PostedMessagesComeBeforeInputOneAPeek) {
+    host::detail::queueInput(host::WM_KEYDOWN, host::VK_SPACE, 1);
+    host::postMessage(window, host::WM_USER + 1, 0, 0);
+    host::postMessage(window, host::WM_USER + 2, 0, 0);
+    std::vector<std::uint32_t> order;
+    host::Message m;
+    while (host::peekMessage(m)) order.push_back(m.message);
+    EXPECT_EQ(order, (std::vector<std::uint32_t>{host::WM_USER + 1, host::WM_USER + 2, host::WM_KEYDOWN}));
+}
+
+TEST_F(Queue, KeyStateFollowsTakenKeyMessages) {
+    host::detail::queueInput(host::WM_KEYDOWN, host::VK_LEFT, 1);
+    host::detail::queueInput(host::WM_KEYUP, host::VK_LEFT, 1);
+    host::Message m;
+    EXPECT_FALSE(host::isKeyDown(host::VK_LEFT));  // nothing taken yet
+    ASSERT_TRUE(host::peekMessage(m, host::Peek::NoRemove));
+    EXPECT_FALSE(host::isKeyDown(host::VK_LEFT));  // looking is not taking
+    ASSERT_TRUE(host::peekMessage(m));
+    std::uint8_t state[256];
+    host::getKeyboardState(state);
+    EXPECT_EQ(state[host::VK_LEFT] & 0x80, 0x80);
+    ASSERT_TRUE(host::peekMessage(m));
+    EXPECT_FALSE(host::isKeyDown(host::VK_LEFT));
+}
+
+TEST_F(Queue, DispatchReachesTheWindowProcedureAndQuitComesLast) {
+    host::postQuitMessage(3);
+    host::postMessage(window, host::WM_CLOSE, 0, 0);
+    host::Message m;
+    ASSERT_TRUE(host::peekMessage(m));
+    host::dispatchMessage(m);
+    EXPECT_EQ(seen.back(), host::WM_CLOSE);
+    ASSERT_TRUE(host::peekMessage(m));
+    EXPECT_EQ(m.message, host::WM_QUIT);
+    EXPECT_EQ(m.wParam, 3u);
+    EXPECT_FALSE(host::peekMessage(m));
+}
+
+TEST_F(Queue, CursorIsAShowCounter) {
+    EXPECT_EQ(host::showCursor(false), -1);
+    EXPECT_EQ(host::showCursor(false), -2);
+    EXPECT_EQ(host::showCursor(true), -1);
+    EXPECT_EQ(host::showCursor(true), 0);
+}
+
+TEST(KeyMap, ScancodesToVirtualKeys) {
+    struct Case { int scancode, vk; };
+    // USB HID usages: 4 'A', 30 '1', 39 '0', 40 Enter, 41 Escape, 44 Space, 72 Pause, 79..82 arrows,
+    // 98 keypad 0, 89 keypad 1, 224/228 both Ctrl keys, 51 ';', 56 '/'.
+    const Case cases[] = {{4, 'A'},  {29, 'Z'},  {30, '1'},  {39, '0'},  {40, 0x0D}, {41, 0x1B}, {44, 0x20},
+                          {72, 0x13}, {80, 0x25}, {82, 0x26}, {79, 0x27}, {81, 0x28}, {98, 0x60}, {89, 0x61},
+                          {97, 0x69}, {224, 0x11}, {228, 0x11}, {51, 186}, {56, 191}, {53, 192}, {47, 219},
+                          {52, 222}, {0, 0}};
+    for (const auto& c : cases) EXPECT_EQ(host::virtualKeyFromScancode(c.scancode), c.vk) << c.scancode;
+}
