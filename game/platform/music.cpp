@@ -1,5 +1,7 @@
 #include "platform/music.h"
 
-void stopCd() {}
+// Until the CD is built: nothing plays.
 void playMusic(int, int) {}
-void stopMusic() {}
+void stopMusic(int) {}
+void stopCd() {}
+bool isMusicPlaying(int) { return false; }

@@ -1,6 +1,10 @@
 // CD music through the "cdaudio" device.
 #pragma once
 
-void stopCd();
+// Plays piece `index` (0..20) of the track table, looping when `loop` is set.
 void playMusic(int index, int loop);
-void stopMusic();
+// Channel 0 stops the CD; other channels do nothing.
+void stopMusic(int channel);
+void stopCd();
+// 0: whether the CD still plays the current piece; non-zero: whether the last effect still plays.
+bool isMusicPlaying(int which);
