@@ -1,18 +1,42 @@
 // assetgen: builds every data file the game and its tools read, into one program directory.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <string>
 
+#include "generator.h"
+
+std::vector<Generator>& generators() {
+    static std::vector<Generator> all;
+    return all;
+}
+
 int main(int argc, char** argv) {
-    std::string out;
+    GeneratorOptions options;
+    std::string only;
     for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--out") == 0 && i + 1 < argc) out = argv[++i];
+        if (std::strcmp(argv[i], "--out") == 0 && i + 1 < argc) {
+            options.outDir = argv[++i];
+        } else if (std::strcmp(argv[i], "--test-bank") == 0) {
+            options.testBank = true;
+        } else if (std::strcmp(argv[i], "--only") == 0 && i + 1 < argc) {
+            only = argv[++i];
+        }
     }
-    if (out.empty()) {
-        std::fprintf(stderr, "usage: assetgen --out <program-dir>\n");
+    if (options.outDir.empty()) {
+        std::fprintf(stderr, "usage: assetgen --out <program-dir> [--test-bank] [--only <generator>]\n");
         return 2;
     }
-    std::filesystem::create_directories(out);
+    std::filesystem::create_directories(options.outDir);
+    auto list = generators();
+    std::sort(list.begin(), list.end(), [](const Generator& a, const Generator& b) { return a.order < b.order; });
+    for (const auto& g : list) {
+        if (!only.empty() && only != g.name) continue;
+        if (!g.run(options)) {
+            std::fprintf(stderr, "assetgen: %s failed\n", g.name);
+            return 1;
+        }
+    }
     return 0;
 }
