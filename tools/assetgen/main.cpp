@@ -6,6 +6,7 @@
 #include <string>
 
 #include "generator.h"
+#include "picture.h"
 
 std::vector<Generator>& generators() {
     static std::vector<Generator> all;
@@ -39,4 +40,9 @@ int main(int argc, char** argv) {
         }
     }
     return 0;
+}
+
+std::vector<PictureProviderEntry>& pictureProviders() {
+    static std::vector<PictureProviderEntry> all;
+    return all;
 }
