@@ -62,6 +62,7 @@ TEST(PlayerHud, HurryUpCountsTowardTheAutomaticFire) {
             EXPECT_TRUE(shown.empty()) << "idle " << c.idle;
         } else {
             ASSERT_EQ(shown.size(), 1u) << "idle " << c.idle;
+            EXPECT_EQ(log.count(3), (c.idle == 109 || c.idle == 121 || c.idle == 169) ? 1 : 0) << "idle " << c.idle;
             EXPECT_EQ(shown[0], std::make_tuple(c.picture, 160 - 64, 192)) << "idle " << c.idle;
         }
     }
