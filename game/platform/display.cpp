@@ -86,8 +86,7 @@ std::uint32_t resAll() {
         const DdResult r = s->restore();
         if (r != DdResult::DD_OK) return code(r);
     }
-    for (int i = 0; i < kPictureSlots; ++i) {
-        Sprite& sp = sprites[i];
+    for (Sprite& sp : sprites) {
         if (!sp.loaded || !sp.surface) continue;
         const DdResult r = sp.surface->restore();
         if (r != DdResult::DD_OK) return code(r);
