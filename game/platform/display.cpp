@@ -86,7 +86,7 @@ std::uint32_t resAll() {
         const DdResult r = s->restore();
         if (r != DdResult::DD_OK) return code(r);
     }
-    for (int i = 0; i < kPictureSlots; ++i) {
+    for (std::size_t i = 0; i < sprites.size() && i < static_cast<std::size_t>(kPictureSlots); ++i) {
         Sprite& sp = sprites[i];
         if (!sp.loaded || !sp.surface) continue;
         const DdResult r = sp.surface->restore();
