@@ -3,6 +3,7 @@
 #include <stdlib.h>
 #include <sys/wait.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -65,6 +66,44 @@ TEST_F(GeneratedBank, HoldsEveryPictureWithTheFontsAtTheirSizes) {
     }
     EXPECT_GT(lit16, 40);
     EXPECT_EQ(litSmall, 0);
+}
+
+// No opaque pixel of a keyed picture may turn into the key on a 5-6-5 display.
+TEST(GeneratedBankFile, KeyedPicturesStayOffTheKey) {
+    const auto read = [](const std::string& path) {
+        std::FILE* f = std::fopen(path.c_str(), "rb");
+        std::vector<std::uint8_t> bytes;
+        std::uint8_t chunk[65536];
+        for (std::size_t n; f && (n = std::fread(chunk, 1, sizeof chunk, f)) > 0;) bytes.insert(bytes.end(), chunk, chunk + n);
+        if (f) std::fclose(f);
+        return bytes;
+    };
+    const auto entries = read(buildDir() + "/bin/entry.dat");
+    const auto data = read(buildDir() + "/bin/Pict.dat");
+    ASSERT_EQ(entries.size(), 16u * MAX_PICTURES);
+    const auto u32 = [](const std::uint8_t* p) { return std::uint32_t(p[0]) | p[1] << 8 | p[2] << 16 | std::uint32_t(p[3]) << 24; };
+    const std::uint16_t key = host::colorRefToRgb565(host::rgb(255, 0, 255));
+    int keyedPictures = 0;
+    for (int n = 0; n < kPictureSlots; ++n) {
+        const std::uint8_t* e = &entries[16 * n];
+        if (!u32(e + 8)) continue;
+        ++keyedPictures;
+        ASSERT_EQ(u32(e + 12), host::rgb(255, 0, 255)) << n;
+        const std::uint8_t* bmp = &data[u32(e)];
+        host::DibInfo info;
+        ASSERT_TRUE(host::parseDibInfo(bmp + 14, u32(bmp + 10) - 14, info)) << n;
+        const std::uint8_t* bits = bmp + u32(bmp + 10);
+        for (int y = 0; y < std::abs(info.height); ++y) {
+            for (int x = 0; x < info.width; ++x) {
+                const std::uint8_t* q = bits + y * info.rowBytes() + (info.bitCount == 8 ? x : 3 * x);
+                const host::ColorRef c = info.bitCount == 8 ? info.palette[*q] : host::rgb(q[2], q[1], q[0]);
+                if (host::colorRefToRgb565(c) == key) {
+                    ASSERT_EQ(c, host::rgb(255, 0, 255)) << n << " at " << x << "," << y;
+                }
+            }
+        }
+    }
+    EXPECT_GT(keyedPictures, 2000);
 }
 
 TEST_F(GeneratedBank, TestBankColoursNameThePictures) {
