@@ -2,6 +2,7 @@
 #pragma once
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,8 @@ public:
     void present(const std::uint16_t* pixels, int width, int height) override;
     std::int64_t presentedFrames() const override { return frames_; }
 
+    AudioBackend& audio() override;
+
     void shutdown() override {}
 
     // Scripted answers to boxes and dialogs ("dialog <control-id> [text]") that are due.
@@ -37,6 +40,7 @@ public:
 private:
     void fire(const ScriptEvent& e);
 
+    std::unique_ptr<AudioBackend> audio_;
     std::uint64_t clock_ = 0;
     std::int64_t frames_ = 0;
     std::vector<ScriptEvent> script_;

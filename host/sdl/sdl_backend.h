@@ -30,6 +30,8 @@ public:
     void present(const std::uint16_t* pixels, int width, int height) override;
     std::int64_t presentedFrames() const override { return frames_; }
 
+    AudioBackend& audio() override;
+
     void shutdown() override;
 
     SDL_Window* window() const { return window_; }

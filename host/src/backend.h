@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "audio_backend.h"
 #include "host/window.h"
 
 namespace host::detail {
@@ -40,6 +41,8 @@ public:
     virtual std::int64_t presentedFrames() const = 0;
 
     // ---- audio ----
+    // The audio output: sound buffers' channels and the CD's tracks (audio_backend.h).
+    virtual AudioBackend& audio() = 0;
 
     // ---- input devices ----
 
