@@ -88,8 +88,8 @@ Samples effect(int n) {
         tone(s, r, 0, 0.11, 260, 980, 0.6, Wave::Square, 8);
         tone(s, r, 0, 0.05, 1, 0, 0.3, Wave::Noise, 30);
         break;
-    case 2:  // launcher turn: a tiny click, short enough to sound every frame
-        tone(s, r, 0, 0.018, 1500, 1300, 0.5, Wave::Square, 60, 0.005);
+    case 2:  // select
+        tone(s, r, 0, 0.06, 1050, 1250, 0.5, Wave::Pulse, 10);
         break;
     case 3:  // wall bounce and count-down tick
         tone(s, r, 0, 0.04, 1900, 1700, 0.6, Wave::Triangle, 40, 0.01);
@@ -134,15 +134,16 @@ Samples effect(int n) {
     case 16:  // sparkle
         for (int i = 0; i < 5; ++i) tone(s, r, 0.04 * i, 0.05, synth::midiFreq(88 + 2 * i), 0, 0.35, Wave::Sine, 20);
         break;
-    case 17:  // lose: a falling line
-        run(s, r, 0, 0.16, {67, 63, 60, 55}, 0.5, Wave::Saw);
-        tone(s, r, 0.64, 0.35, 196, 150, 0.5, Wave::Saw, 3, 0.1);
+    case 17:  // the bubbles reached the line: a crashing buzz
+        tone(s, r, 0, 0.35, 220, 70, 0.6, Wave::Saw, 3, 0.05);
+        tone(s, r, 0, 0.2, 1, 0, 0.4, Wave::Noise, 10);
         break;
-    case 18:  // select
-        tone(s, r, 0, 0.06, 1050, 1250, 0.5, Wave::Pulse, 10);
+    case 18:  // launcher turn: a tiny click, short enough to sound every frame
+        tone(s, r, 0, 0.018, 1500, 1300, 0.5, Wave::Square, 60, 0.005);
         break;
-    case 19:  // whoosh
-        tone(s, r, 0, 0.3, 1, 0, 0.6, Wave::Noise, 3, 0.08);
+    case 19:  // a character lands hard
+        tone(s, r, 0, 0.25, 90, 45, 0.8, Wave::Sine, 9);
+        tone(s, r, 0, 0.3, 1, 0, 0.5, Wave::Noise, 9, 0.05);
         break;
     case 20:  // READY: the letters come in with a chime
         run(s, r, 0, 0.06, {84, 88, 91}, 0.4, Wave::Sine, 0.18);
@@ -151,9 +152,9 @@ Samples effect(int n) {
         tone(s, r, 0, 0.25, 1, 0, 0.6, Wave::Noise, 8, 0.05);
         tone(s, r, 0, 0.25, 300, 1200, 0.4, Wave::Square, 5);
         break;
-    case 22:  // round won
-        run(s, r, 0, 0.1, {72, 76, 79}, 0.45, Wave::Square);
-        tone(s, r, 0.3, 0.4, synth::midiFreq(84), 0, 0.5, Wave::Square, 2, 0.1);
+    case 22:  // a round missed: a falling line
+        run(s, r, 0, 0.16, {67, 63, 60, 55}, 0.5, Wave::Saw);
+        tone(s, r, 0.64, 0.35, 196, 150, 0.5, Wave::Saw, 3, 0.1);
         break;
     case 23:  // star erase and vanish: a glittering glide
         tone(s, r, 0, 0.3, 1800, 3600, 0.35, Wave::Sine, 5);

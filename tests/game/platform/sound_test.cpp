@@ -222,7 +222,7 @@ TEST(WaveResources, AllFiftyNineEffectsParse) {
     }
     // The launcher's turn sounds every frame (80 ms), so it must be over within one.
     std::uint32_t turn = 0;
-    ASSERT_TRUE(findWaveResource("SE01", nullptr, nullptr, &turn));
+    ASSERT_TRUE(findWaveResource("SE17", nullptr, nullptr, &turn));
     EXPECT_LT(turn, 22050u * 80 / 1000);
     EXPECT_FALSE(findWaveResource("SE59", nullptr, nullptr, nullptr));
 }
