@@ -29,6 +29,7 @@ struct Samples {
     int id = 0;
     int traceNumber = 0;
     ~Samples() {
+        std::lock_guard lock(soundMutex);
         if (output->alive && id) output->audio->releaseSamples(id);
     }
 };
