@@ -1,5 +1,6 @@
 #include "platform/window_proc.h"
 
+#include "platform/music.h"
 #include "platform/startup.h"
 
 char typedChars[6] = {};
@@ -9,6 +10,7 @@ std::int32_t aimGuide2P = 0;
 
 host::LResult mainWndProc(host::WindowHandle window, std::uint32_t message, host::WParam wParam, host::LParam lParam) {
     switch (message) {
+    case host::MM_MCINOTIFY: return onCdNotify(wParam, lParam);
     case host::WM_CLOSE:
         quitApp();
     default:

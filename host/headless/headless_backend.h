@@ -2,6 +2,7 @@
 #pragma once
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,8 @@ public:
     // The last presented frame (tests look at it).
     const std::vector<std::uint16_t>& lastFrame() const { return lastFrame_; }
 
+    AudioBackend& audio() override;
+
     void shutdown() override {}
 
     // Scripted answers to boxes and dialogs ("dialog <control-id> [text]") that are due.
@@ -41,6 +44,7 @@ public:
 private:
     void fire(const ScriptEvent& e);
 
+    std::unique_ptr<AudioBackend> audio_;
     std::uint64_t clock_ = 0;
     std::int64_t frames_ = 0;
     std::vector<ScriptEvent> script_;

@@ -35,6 +35,8 @@ public:
         return lost;
     }
 
+    AudioBackend& audio() override;
+
     void shutdown() override;
 
     SDL_Window* window() const { return window_; }

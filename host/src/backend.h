@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "audio_backend.h"
 #include "host/window.h"
 
 namespace host::detail {
@@ -47,6 +48,8 @@ public:
     virtual bool takeSurfaceLoss() { return false; }
 
     // ---- audio ----
+    // The audio output: sound buffers' channels and the CD's tracks (audio_backend.h).
+    virtual AudioBackend& audio() = 0;
 
     // ---- input devices ----
 

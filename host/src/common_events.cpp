@@ -26,6 +26,7 @@ void installTerminationHandler() {
 }
 
 void pumpCommonEvents() {
+    pumpCdAudio();
     if (mainWindowHandle() == 0) return;
     if (terminationRequested.exchange(false)) queueInput(WM_CLOSE, 0, 0);
     const auto limit = settings().runMs;

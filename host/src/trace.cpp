@@ -12,6 +12,7 @@ namespace {
 std::mutex traceMutex;
 std::FILE* traceFile = nullptr;
 bool traceOpened = false;
+void (*traceTap)(const std::string&) = nullptr;
 
 std::FILE* file() {
     if (!traceOpened) {
@@ -26,6 +27,7 @@ std::FILE* file() {
 
 void trace(const std::string& kindAndFields) {
     std::lock_guard lock(traceMutex);
+    if (traceTap) traceTap(kindAndFields);
     std::FILE* f = file();
     if (!f) return;
     std::fprintf(f, "%llu %s\n", static_cast<unsigned long long>(backend().peekMillis()), kindAndFields.c_str());
@@ -48,6 +50,11 @@ std::string quoted(const std::string& text) {
     }
     out += '"';
     return out;
+}
+
+void setTraceTap(void (*tap)(const std::string&)) {
+    std::lock_guard lock(traceMutex);
+    traceTap = tap;
 }
 
 void flushTrace() {

@@ -9,5 +9,7 @@ void trace(const std::string& kindAndFields);
 // Quotes a text for a trace field: "..." with backslash and quote escaped, line breaks as \n.
 std::string quoted(const std::string& text);
 void flushTrace();
+// Test hook: every traced line (without its stamp) is handed to the tap too; nullptr removes it.
+void setTraceTap(void (*tap)(const std::string& kindAndFields));
 
 }  // namespace host::detail

@@ -7,6 +7,7 @@
 struct GeneratorOptions {
     std::string outDir;      // the program directory
     bool testBank = false;   // flat pictures whose colour encodes their number
+    std::string only;        // the one generator named by --only, "" when all run
 };
 
 using GeneratorFn = bool (*)(const GeneratorOptions& options);

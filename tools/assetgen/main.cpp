@@ -29,6 +29,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: assetgen --out <program-dir> [--test-bank] [--only <generator>]\n");
         return 2;
     }
+    options.only = only;
     std::filesystem::create_directories(options.outDir);
     auto list = generators();
     std::sort(list.begin(), list.end(), [](const Generator& a, const Generator& b) { return a.order < b.order; });

@@ -23,6 +23,8 @@ bool writeFileAtomically(const std::string& path, const void* data, std::size_t 
 [[noreturn]] void exitProcess(int code);
 // The debug-output sink: ZINDLE_LOG (a file, or "-" for standard error) and the trace's "log" line.
 void debugOutput(const std::string& text);
+// Beep(frequency, duration): a short warning sound (0, 0 for the default one).
+void beep(std::uint32_t frequency, std::uint32_t duration);
 // The platform version word the game may ask for (Windows 95: major 4, minor 0).
 std::uint32_t versionWord();
 
