@@ -9,6 +9,7 @@
 #include "backend.h"
 #include "host/clock.h"
 #include "queue.h"
+#include "ui_model.h"
 
 namespace host {
 namespace {
@@ -82,6 +83,25 @@ void queueInput(std::uint32_t message, WParam wParam, LParam lParam) {
 }
 
 WindowHandle mainWindowHandle() { return mainHandle; }
+
+bool takePostedMessage(Message& out) {
+    std::lock_guard lock(queueMutex);
+    if (posted.empty()) return false;
+    out = posted.front();
+    posted.pop_front();
+    return true;
+}
+
+bool takeInputMessage(Message& out) {
+    {
+        std::lock_guard lock(queueMutex);
+        if (input.empty()) return false;
+        out = input.front();
+        input.pop_front();
+    }
+    noteTaken(out);
+    return true;
+}
 
 void resetWindowState() {
     std::lock_guard lock(queueMutex);
@@ -215,7 +235,7 @@ int systemMetric(int index) {
 }
 
 BoxAnswer messageBox(WindowHandle, const std::string& text, const std::string& caption, BoxButtons buttons) {
-    return detail::backend().messageBox(caption, text, buttons);
+    return detail::runMessageBox(caption, text, buttons);
 }
 
 void messageBeep() {}
