@@ -211,7 +211,7 @@ void drawCentrePicture(int n, const PictureSpec& spec, Picture& out) {
         p.armL = d % 2 ? 1 : 0.4;
         p.armR = d % 2 ? 0.4 : 1;
     }
-    drawCreature(cr, kCentreCreature, p, 16, spec.height - 1, 0.9);
+    drawCreature(cr, kCentreCreature, p, 16, spec.height - 2, 0.8);
     if (n >= 1012 && n <= 1014) {
         for (int i = 0; i < 3; ++i) {
             const double a = (n - 1012) * 0.9 + i * 2.1;

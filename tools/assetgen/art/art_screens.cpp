@@ -263,9 +263,20 @@ void worldMap(cairo_t* cr, int w, int h) {
 
 // Title tiles: pattern 1's tile 0, pattern 2's scene cut into cells, pattern 3's emblems.
 void titleScene(cairo_t* cr, int frame) {
-    paintGradient(cr, 240, 0x3860C8, 0x90C8F8);
+    // Tile 12 repeats down both sides of the top half, so the sky there is one flat colour; the
+    // rising bubbles keep to the middle block and the bottom half, which are cut once each.
+    setColour(cr, 0x5890E0);
+    cairo_paint(cr);
+    cairo_rectangle(cr, 0, 120, 320, 120);
+    cairo_pattern_t* g = cairo_pattern_create_linear(0, 120, 0, 240);
+    cairo_pattern_add_color_stop_rgb(g, 0, 0x58 / 255.0, 0x90 / 255.0, 0xE0 / 255.0);
+    cairo_pattern_add_color_stop_rgb(g, 1, 0xB0 / 255.0, 0xD8 / 255.0, 0xF8 / 255.0);
+    cairo_set_source(cr, g);
+    cairo_fill(cr);
+    cairo_pattern_destroy(g);
     for (int i = 0; i < 24; ++i) {
-        const double x = unit(i, 41) * 320, y = std::fmod(unit(i, 42) * 240 - frame * 6 + 240, 240);
+        const double y = std::fmod(unit(i, 42) * 240 - frame * 6 + 240, 240);
+        const double x = y < 130 ? 76 + unit(i, 41) * 168 : unit(i, 41) * 320;
         ball(cr, x, y, 4 + unit(i, 43) * 6, bubbleShades(1 + i % 8), 1.0);
     }
     cairo_new_path(cr);
@@ -316,9 +327,13 @@ void titleTile(cairo_t* cr, int tile, int frame) {
 void titleCharacter(cairo_t* cr, int frame, bool right) {
     // frame 1..53; 46 and beyond: the two characters turned into one big bubble for the logo.
     if (frame >= 46) {
+        // Both characters blow a cluster of bubbles that bounces under the logo.
         const int k = frame - 46;
-        ball(cr, 48, 60 - std::fabs(std::sin(k * M_PI / 4)) * 8, 34, bubbleShades(1 + k % 8), 2.0);
-        star(cr, 34, 40, 7, 2.5, 4, k * 0.4);
+        const double lift = std::fabs(std::sin(k * M_PI / 4)) * 10;
+        ball(cr, 30, 78 - lift, 20, bubbleShades(1 + k % 8), 2.0);
+        ball(cr, 66, 80 - lift * 0.6, 18, bubbleShades(1 + (k + 3) % 8), 2.0);
+        ball(cr, 48, 48 - lift, 22, bubbleShades(1 + (k + 5) % 8), 2.0);
+        star(cr, 40, 38 - lift, 6, 2, 4, k * 0.4);
         setColour(cr, kWhite);
         cairo_fill(cr);
         return;
@@ -689,7 +704,12 @@ void drawScreenPicture(int n, const PictureSpec& spec, Picture& out) {
             roundedRect(cr, 12, 68, w - 24, h - 80, 6);
             setColour(cr, kNight.dark);
             cairo_fill(cr);
-            bubbleScatter(cr, w - 30, h - 90, 10, 2344, 4, 8);
+            cairo_save(cr);
+            roundedRect(cr, 12, 68, w - 24, h - 80, 6);
+            cairo_clip(cr);
+            cairo_translate(cr, 12, 128);
+            bubbleScatter(cr, w - 24, 36, 12, 2344, 4, 7);
+            cairo_restore(cr);
             break;
         case 2345:
         case 2346: {
@@ -716,8 +736,10 @@ void drawScreenPicture(int n, const PictureSpec& spec, Picture& out) {
             break;
         }
         case 2404:
-            logoLetters(cr, 2, 2, w - 4, 52, -1);
-            textInBox(cr, "BUBBLE PUZZLE", 6, 56, 150, 20, kWhite, 2);
+            // The right part stays clear for the bouncing badge (picture 4), which lands at (128, 22).
+            logoLetters(cr, 2, 2, 124, 50, -1);
+            textInBox(cr, "BUBBLE PUZZLE", 4, 54, 120, 20, kWhite, 2);
+            for (int i = 0; i < 3; ++i) ball(cr, 190 + i * 12, 10 + (i % 2) * 8, 5, bubbleShades(1 + i * 3), 1.0);
             break;
         case 2405: plate(cr, w, h, kRose, "ZINDLE 2X"); break;
         case 2413: plate(cr, w, h, kGrass, "PRACTICE"); break;
@@ -729,10 +751,10 @@ void drawScreenPicture(int n, const PictureSpec& spec, Picture& out) {
         case 2418: bigText(cr, w, h, "SELECT GAME", kGold.light); break;
         case 2421: plate(cr, w, h, kGrass, "3 STAGES"); break;
         case 2423: bigText(cr, w, h, "SELECT COURSE", kGold.light); break;
-        case 2424: bigText(cr, w, h, "PUZZLE", kWhite, 2.5); break;
-        case 2425: bigText(cr, w, h, "1 PLAYER", kGold.light, 2.5); break;
-        case 2426: bigText(cr, w, h, "PLAYER", kWhite, 2.5); break;
-        case 2427: bigText(cr, w, h, "COMPUTER", kWhite, 2.5); break;
+        case 2424: textInBox(cr, "PUZZLE", 16, 2, 72, h - 4, kWhite, 2.5); break;  // inside the 72-pixel panel
+        case 2425: textInBox(cr, "1 PLAYER", 16, 2, 72, h - 4, kGold.light, 2.5); break;  // inside the 72-pixel panel
+        case 2426: textInBox(cr, "PLAYER", 16, 2, 72, h - 4, kWhite, 2.5); break;  // inside the 72-pixel panel
+        case 2427: textInBox(cr, "COMPUTER", 16, 2, 72, h - 4, kWhite, 2.5); break;  // inside the 72-pixel panel
         default:
             if (n >= 14 && n <= 29) {
                 logoLetters(cr, 4, 4, w - 8, 56, f / 15.0);

@@ -264,14 +264,6 @@ void drawStagePicture(int n, const PictureSpec& spec, Picture& out) {
         if (n == kStageFrameNarrow) frameWalls(cr, narrow, 1);
         if (n == kStageFrameTwoFields) frameWalls(cr, two, 2);
         if (n == kStageFramePuzzleSide) frameWalls(cr, side, 1);
-        // A strip under the fields where the launchers and characters stand stays open.
-        cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
-        if (n == kStageFrameNarrow)
-            cairo_rectangle(cr, 24, 184, 272, 56);
-        else
-            cairo_rectangle(cr, 8, 184, 304, 56);
-        cairo_fill(cr);
-        cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
     }
     c.toPicture(spec.keyed, out);
 }

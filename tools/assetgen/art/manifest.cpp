@@ -200,10 +200,10 @@ std::vector<PictureSpec> build() {
     b.one(924, 960, 520, false, "route map", K::Screen);
     b.one(925, 848, 528, false, "world map", K::Screen);
     b.add(926, 988, 64, 64, true, 63, "launcher arrow by angle 0..62", K::Field);
-    b.add(989, 1009, 32, 48, true, 21, "VS centre character: idle", K::Centre);
-    b.add(1010, 1011, 32, 48, true, 2, "VS centre character: cheering left", K::Centre);
-    b.add(1012, 1014, 32, 48, true, 3, "VS centre character: juggling", K::Centre);
-    b.add(1015, 1016, 32, 48, true, 2, "VS centre character: cheering right", K::Centre);
+    b.add(989, 1009, 32, 40, true, 21, "VS centre character: idle", K::Centre);
+    b.add(1010, 1011, 32, 40, true, 2, "VS centre character: cheering left", K::Centre);
+    b.add(1012, 1014, 32, 40, true, 3, "VS centre character: juggling", K::Centre);
+    b.add(1015, 1016, 32, 40, true, 2, "VS centre character: cheering right", K::Centre);
     addCharacters(b, 1017, 1740);
     b.add(1741, 1923, 64, 64, true, 183, "cut-scene: the player's character", K::Cutscene);
     b.add(1924, 1933, 64, 96, true, 10, "cut-scene 1: opponent 2", K::Cutscene);
