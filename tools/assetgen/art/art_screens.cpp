@@ -184,11 +184,40 @@ void pathDots(cairo_t* cr, double x0, double y0, double x1, double y1, std::uint
 
 void routeMap(cairo_t* cr, int w, int h) {
     paintGradient(cr, h, 0xF0E0B8, 0xD8C090);
-    for (int i = 0; i < 60; ++i) {  // scattered trees and hills on the parchment
-        const double x = unit(i, 21) * w, y = unit(i, 22) * h;
+    // One land a row of the route: meadow at the start, then forest, desert, snow, hills, clouds.
+    static const std::uint32_t lands[6] = {0xB8E0A0, 0x98C888, 0xF0D8A0, 0xE8F0F8, 0xC8B8E0, 0xD8ECFF};
+    for (int row = 0; row < 6; ++row) {
+        const double y0 = 424 - row * 56 - 28;
+        cairo_rectangle(cr, 0, y0, w, 56);
+        setColour(cr, lands[row], 0.55);
+        cairo_fill(cr);
+    }
+    cairo_rectangle(cr, 0, 424 + 28, w, h);
+    setColour(cr, lands[0], 0.55);
+    cairo_fill(cr);
+    for (int i = 0; i < 140; ++i) {  // trees, dunes and rocks between the paths
+        const double x = unit(i, 21) * w, y = 40 + unit(i, 22) * (h - 40);
+        const int row = std::max(0, std::min(5, int((452 - y) / 56)));
         cairo_new_path(cr);
-        cairo_arc(cr, x, y, 6 + unit(i, 23) * 6, M_PI, 2 * M_PI);
-        setColour(cr, i % 3 ? 0xB8C888 : 0xC8A870, 0.8);
+        if (row == 1 || row == 0) {
+            cairo_move_to(cr, x, y - 9);
+            cairo_line_to(cr, x + 6, y + 3);
+            cairo_line_to(cr, x - 6, y + 3);
+            cairo_close_path(cr);
+            setColour(cr, kGrass.dark, 0.8);
+        } else if (row == 2) {
+            cairo_arc(cr, x, y, 7, M_PI, 2 * M_PI);
+            setColour(cr, 0xC8A060, 0.8);
+        } else if (row == 3) {
+            cairo_move_to(cr, x - 8, y + 3);
+            cairo_line_to(cr, x, y - 8);
+            cairo_line_to(cr, x + 8, y + 3);
+            cairo_close_path(cr);
+            setColour(cr, kWhite, 0.9);
+        } else {
+            cairo_arc(cr, x, y, 5, 0, 2 * M_PI);
+            setColour(cr, row == 4 ? 0xA890C8 : kWhite, 0.8);
+        }
         cairo_fill(cr);
     }
     for (int n = 0; n < 21; ++n)
@@ -285,13 +314,38 @@ void titleScene(cairo_t* cr, int frame) {
     cairo_line_to(cr, 320, 240);
     cairo_close_path(cr);
     fillShaded(cr, kGrass, 140, 240, 1.5);
-    // The bubble castle in the middle block.
-    cairo_rectangle(cr, 110, 50, 100, 100);
-    fillShaded(cr, kStone, 50, 150, 1.5);
-    for (int k = 0; k < 3; ++k) {
-        ball(cr, 120 + k * 40, 40, 18, bubbleShades(1 + (k * 3 + frame) % 8), 1.5);
+    // The bubble castle in the middle block: a keep between two towers whose roofs are bubbles.
+    for (int side = 0; side < 2; ++side) {
+        const double tx = side ? 202 : 94;
+        cairo_rectangle(cr, tx, 52, 24, 98);
+        fillShaded(cr, kStone, 52, 150, 1.5);
+        roundedRect(cr, tx + 8, 70, 8, 14, 4);
+        fillFlat(cr, kNight.dark, 1.0);
+        ball(cr, tx + 12, 42, 15, bubbleShades(1 + (side * 4 + frame) % 8), 1.5);
+        cairo_move_to(cr, tx + 12, 27);
+        cairo_line_to(cr, tx + 12, 12);
+        setColour(cr, kInk);
+        cairo_set_line_width(cr, 1.5);
+        cairo_stroke(cr);
+        cairo_new_path(cr);
+        cairo_move_to(cr, tx + 12, 12);
+        cairo_line_to(cr, tx + 24 - (frame % 2) * 3, 16);
+        cairo_line_to(cr, tx + 12, 20);
+        cairo_close_path(cr);
+        fillFlat(cr, 0xE83828, 1.0);
     }
-    roundedRect(cr, 145, 105, 30, 45, 14);
+    cairo_rectangle(cr, 118, 66, 84, 84);
+    fillShaded(cr, kStone, 66, 150, 1.5);
+    for (int k = 0; k < 5; ++k) {
+        cairo_rectangle(cr, 118 + k * 18, 58, 12, 9);
+        fillShaded(cr, kStone, 58, 67, 1.2);
+    }
+    ball(cr, 160, 44, 16, bubbleShades(1 + (2 + frame) % 8), 1.5);
+    for (int k = 0; k < 2; ++k) {
+        roundedRect(cr, 130 + k * 48, 80, 12, 16, 6);
+        fillFlat(cr, kGold.light, 1.0);
+    }
+    roundedRect(cr, 146, 108, 28, 42, 13);
     fillFlat(cr, kWood.dark, 1.2);
 }
 
@@ -724,15 +778,28 @@ void drawScreenPicture(int n, const PictureSpec& spec, Picture& out) {
         }
         case 2363: bigText(cr, w, h, "!", kGold.light, 2.5); break;
         case 2388: {
-            cairo_new_path(cr);
-            cairo_arc(cr, 24, 26, 14, 0, 2 * M_PI);
-            cairo_new_sub_path(cr);
-            cairo_arc(cr, 48, 18, 17, 0, 2 * M_PI);
-            cairo_new_sub_path(cr);
-            cairo_arc(cr, 72, 26, 14, 0, 2 * M_PI);
-            cairo_new_sub_path(cr);
-            roundedRect(cr, 12, 24, 72, 14, 7);
-            fillFlat(cr, kWhite, 1.2);
+            // Ink first, thick, then the white on top: one outline round the union of the puffs.
+            for (int pass = 0; pass < 2; ++pass) {
+                cairo_new_path(cr);
+                cairo_arc(cr, 24, 26, 13, 0, 2 * M_PI);
+                cairo_new_sub_path(cr);
+                cairo_arc(cr, 48, 18, 16, 0, 2 * M_PI);
+                cairo_new_sub_path(cr);
+                cairo_arc(cr, 72, 26, 13, 0, 2 * M_PI);
+                roundedRect(cr, 12, 24, 72, 13, 6);
+                if (pass == 0) {
+                    setColour(cr, kInk);
+                    cairo_set_line_width(cr, 2.4);
+                    cairo_stroke(cr);
+                } else {
+                    cairo_pattern_t* g = cairo_pattern_create_linear(0, 2, 0, 38);
+                    cairo_pattern_add_color_stop_rgb(g, 0, 1, 1, 1);
+                    cairo_pattern_add_color_stop_rgb(g, 1, 0.82, 0.86, 0.94);
+                    cairo_set_source(cr, g);
+                    cairo_fill(cr);
+                    cairo_pattern_destroy(g);
+                }
+            }
             break;
         }
         case 2404:
@@ -798,7 +865,7 @@ void drawScreenPicture(int n, const PictureSpec& spec, Picture& out) {
                 walkerFigure(cr, n);
             } else if (n >= 871 && n <= 897) {
                 std::snprintf(buf, sizeof buf, "%d", n - 870);
-                plate(cr, w, h, n - 870 >= 21 ? kGold : kStone, buf, n - 870 >= 21 ? kInk : kWhite);
+                plate(cr, w, h, n - 870 >= 21 ? kRose : kStone, buf);
             } else if (n >= 899 && n <= 920) {
                 diagonalArrow(cr, n <= 909, n <= 909 ? n - 899 : n - 910);
             } else if (n >= 2125 && n <= 2240) {
