@@ -758,12 +758,13 @@ void drawScreenPicture(int n, const PictureSpec& spec, Picture& out) {
             roundedRect(cr, 12, 68, w - 24, h - 80, 6);
             setColour(cr, kNight.dark);
             cairo_fill(cr);
-            cairo_save(cr);
-            roundedRect(cr, 12, 68, w - 24, h - 80, 6);
-            cairo_clip(cr);
-            cairo_translate(cr, 12, 128);
-            bubbleScatter(cr, w - 24, 36, 12, 2344, 4, 7);
-            cairo_restore(cr);
+            // Faint dots only: the stick, button and captions of how-to-play stand in this window.
+            for (int i = 0; i < 24; ++i) {
+                cairo_new_path(cr);
+                cairo_arc(cr, 16 + unit(i, 2344) * (w - 32), 72 + unit(i, 2345) * (h - 88), 1.0, 0, 2 * M_PI);
+                setColour(cr, kNight.light, 0.9);
+                cairo_fill(cr);
+            }
             break;
         case 2345:
         case 2346: {
