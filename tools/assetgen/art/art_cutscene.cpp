@@ -31,6 +31,72 @@ Pose scenePose(int index, int count, std::uint32_t seed) {
     return p;
 }
 
+// What the player's character does in each run of its cut-scene pictures, as the scenes use them.
+enum class Act { Walk, WalkLeft, BackAway, LookUp, Idle, Surprise, Happy, Cheer, Worried, Dizzy, Hop, Effect, Tumble };
+struct ActRange {
+    int first, last;
+    Act act;
+};
+constexpr ActRange kPlayerActs[] = {
+    {1741, 1741, Act::Walk},     {1742, 1746, Act::LookUp},   {1747, 1748, Act::Idle},     {1749, 1749, Act::Surprise},
+    {1750, 1751, Act::Hop},      {1752, 1753, Act::Happy},    {1754, 1755, Act::Cheer},    {1756, 1759, Act::Surprise},
+    {1760, 1764, Act::Dizzy},    {1765, 1770, Act::Happy},    {1771, 1776, Act::Surprise}, {1777, 1779, Act::Happy},
+    {1780, 1791, Act::Cheer},    {1792, 1793, Act::Surprise}, {1794, 1802, Act::WalkLeft}, {1803, 1808, Act::Idle},
+    {1809, 1811, Act::LookUp},   {1812, 1814, Act::Surprise}, {1815, 1817, Act::BackAway}, {1818, 1821, Act::Worried},
+    {1822, 1828, Act::Cheer},    {1829, 1829, Act::Idle},     {1830, 1831, Act::Surprise}, {1832, 1837, Act::Happy},
+    {1838, 1838, Act::Surprise}, {1839, 1842, Act::Cheer},    {1843, 1843, Act::Surprise}, {1844, 1847, Act::Worried},
+    {1848, 1849, Act::Cheer},    {1850, 1852, Act::Idle},     {1853, 1858, Act::Worried},  {1859, 1861, Act::Surprise},
+    {1862, 1863, Act::Cheer},    {1864, 1866, Act::Idle},     {1867, 1868, Act::Surprise}, {1869, 1872, Act::Hop},
+    {1873, 1874, Act::Cheer},    {1875, 1889, Act::Idle},     {1890, 1891, Act::Hop},      {1892, 1892, Act::Dizzy},
+    {1893, 1902, Act::Effect},   {1903, 1923, Act::Tumble},
+};
+
+void drawPlayerAct(cairo_t* cr, int n, double w, double h) {
+    Act act = Act::Idle;
+    int first = n, last = n;
+    for (const auto& a : kPlayerActs)
+        if (n >= a.first && n <= a.last) act = a.act, first = a.first, last = a.last;
+    const int i = n - first, count = last - first + 1;
+    Pose p;
+    switch (act) {
+        case Act::Walk: p.walk = 0.25; break;
+        case Act::WalkLeft: p.walk = double(i) / count; p.faceLeft = true; break;
+        case Act::BackAway: p.walk = double(i) / count; p.eyes = kEyesWorried; p.mouth = kMouthFrown; p.sweat = true; break;
+        case Act::LookUp: p.eyes = kEyesWide; p.mouth = kMouthO; p.lean = -0.08 - 0.03 * i; break;
+        case Act::Idle: p = moodPose(0, i % 4, 4, n); break;
+        case Act::Surprise: p.eyes = kEyesWide; p.mouth = kMouthO; p.armL = p.armR = 0.7 + 0.1 * (i % 2); p.bob = i % 2 * 2; break;
+        case Act::Happy: p = moodPose(2, i, count, n); break;
+        case Act::Cheer: p = moodPose(6, i, count, n); break;
+        case Act::Worried: p = moodPose(1, i, count, n); break;
+        case Act::Dizzy: p = moodPose(4, i, count, n); break;
+        case Act::Hop: p = moodPose(3, i, count, n); p.bob = 6; p.squashY = 1.1; break;
+        case Act::Effect: {
+            // Stars and puffs drawn over the scene: a clash or a daze.
+            for (int k = 0; k < 5; ++k) {
+                const double a = k * 2 * M_PI / 5 + i * 0.5;
+                const double r = 10 + (i % 3) * 6;
+                star(cr, w / 2 + std::cos(a) * r, h / 2 + std::sin(a) * r * 0.7, 5, 2, 5, a);
+                setColour(cr, k % 2 ? kGold.light : kWhite);
+                cairo_fill(cr);
+            }
+            return;
+        }
+        case Act::Tumble: {
+            cairo_save(cr);
+            cairo_translate(cr, w / 2, h / 2);
+            cairo_rotate(cr, i * 2 * M_PI / 8);
+            cairo_translate(cr, -w / 2, -h / 2);
+            p.eyes = i % 2 ? kEyesCross : kEyesWide;
+            p.mouth = kMouthO;
+            p.armL = p.armR = 1;
+            drawCreature(cr, 0, p, w / 2, h / 2 + 22, 1.1);
+            cairo_restore(cr);
+            return;
+        }
+    }
+    drawCreature(cr, 0, p, w / 2, h - 1, 1.25);
+}
+
 void sceneBackground(cairo_t* cr, int n) {
     static const int scenes[11] = {0, 2, 1, 3, 4, 8, 6, 9, 7, 10, 5};
     const int k = n - 236;
@@ -176,9 +242,7 @@ void drawCutscenePicture(int n, const PictureSpec& spec, Picture& out) {
     if (n >= 236 && n <= 246) {
         sceneBackground(cr, n);
     } else if (n >= 1741 && n <= 1923) {
-        Pose p = n == 1741 ? Pose{} : scenePose(f, spec.last - spec.first + 1, mix(n));
-        if (n == 1741) p.walk = 0.25;
-        drawCreature(cr, 0, p, w / 2, h - 1, 1.25);
+        drawPlayerAct(cr, n, w, h);
     } else if (n >= 2084 && n <= 2115) {
         battleship(cr, n, spec);
     } else if (n == 1969) {

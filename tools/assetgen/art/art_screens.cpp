@@ -31,6 +31,14 @@ void plate(cairo_t* cr, double w, double h, const Shades& s, const char* label, 
     if (label) textInBox(cr, label, 5, 3, w - 10, h - 6, ink, 2.0);
 }
 
+// A plate with a big word over a small one.
+void plate2(cairo_t* cr, double w, double h, const Shades& s, const char* big, const char* small) {
+    roundedRect(cr, 1, 1, w - 2, h - 2, std::min(8.0, h / 3));
+    fillShaded(cr, s, 1, h - 1, 1.5);
+    textInBox(cr, big, 6, 2, w - 12, h * 0.62, kWhite, 2.0);
+    textInBox(cr, small, 6, h * 0.6, w - 12, h * 0.36, kWhite, 1.5);
+}
+
 // Free lettering that fills the picture.
 void bigText(cairo_t* cr, double w, double h, const char* label, std::uint32_t fill, double outline = 3.0) {
     textInBox(cr, label, 2, 2, w - 4, h - 4, fill, outline);
@@ -349,9 +357,27 @@ void titleScene(cairo_t* cr, int frame) {
     fillFlat(cr, kWood.dark, 1.2);
 }
 
+// Frames 1 to 3 of a tile close it to black with a growing dark disc: the title passes through
+// them on the way to the black pattern between two layouts.
+void titleTileWipe(cairo_t* cr, int frame) {
+    if (frame == 0) return;
+    cairo_new_path(cr);
+    cairo_arc(cr, 32, 30, frame * 14.5, 0, 2 * M_PI);
+    setColour(cr, kBlack);
+    cairo_fill(cr);
+}
+
+void titleTileArt(cairo_t* cr, int tile, int frame);
+
 void titleTile(cairo_t* cr, int tile, int frame) {
+    titleTileArt(cr, tile, frame);
+    titleTileWipe(cr, frame);
+}
+
+void titleTileArt(cairo_t* cr, int tile, int frame) {
+    frame = 0;  // the art is the same in every frame; only the wipe differs
     if (tile == 0) {
-        tilePattern(cr, 64, 60, Shades{0x5078D0, 0x3858B0, 0x203880}, 0, frame * 16);
+        tilePattern(cr, 64, 60, Shades{0x5078D0, 0x3858B0, 0x203880}, 0, 0);
         return;
     }
     if (tile >= 12) {
@@ -811,10 +837,10 @@ void drawScreenPicture(int n, const PictureSpec& spec, Picture& out) {
             break;
         case 2405: plate(cr, w, h, kRose, "ZINDLE 2X"); break;
         case 2413: plate(cr, w, h, kGrass, "PRACTICE"); break;
-        case 2414: plate(cr, w, h, kGrass, "SHORT COURSE"); break;
-        case 2415: plate(cr, w, h, kGold, "NORMAL COURSE", kInk); break;
-        case 2416: plate(cr, w, h, kRose, "LONG COURSE"); break;
-        case 2428: plate(cr, w, h, kRose, "MIXED STAGES"); break;
+        case 2414: plate2(cr, w, h, kGrass, "SHORT", "COURSE"); break;
+        case 2415: plate2(cr, w, h, kSky, "NORMAL", "COURSE"); break;
+        case 2416: plate2(cr, w, h, kRose, "LONG", "COURSE"); break;
+        case 2428: plate2(cr, w, h, kRose, "MIXED", "STAGES"); break;
         case 2417: bigText(cr, w, h, "VS", 0xF05030); break;
         case 2418: bigText(cr, w, h, "SELECT GAME", kGold.light); break;
         case 2421: plate(cr, w, h, kGrass, "3 STAGES"); break;
