@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <utility>
+#include <vector>
 
 #include "art_common.h"
 #include "art_parts.h"
@@ -273,29 +275,63 @@ void worldMap(cairo_t* cr, int w, int h) {
         cairo_set_line_width(cr, 1.2);
         cairo_stroke(cr);
     }
-    // The land the route crosses: blobs along the walks of the entrance.
-    static const int walk[12][2] = {{304, 400}, {352, 400}, {448, 392}, {544, 376}, {608, 320}, {640, 224},
-                                    {624, 176}, {504, 176}, {360, 224}, {248, 232}, {176, 160}, {360, 96}};
-    for (int pass = 0; pass < 2; ++pass)
-        for (int i = 0; i < 12; ++i) {
-            cairo_new_path(cr);
-            cairo_arc(cr, walk[i][0], walk[i][1], pass == 0 ? 64 : 54, 0, 2 * M_PI);
-            setColour(cr, pass == 0 ? 0xF0D8A0 : kGrass.base);
-            cairo_fill(cr);
-        }
-    for (int i = 0; i < 11; ++i)
-        pathDots(cr, walk[i][0], walk[i][1], walk[i + 1][0], walk[i + 1][1], kEarth.light);
-    for (int i = 0; i < 12; ++i) {
-        cairo_new_path(cr);
-        cairo_arc(cr, walk[i][0], walk[i][1] - 12, 7, 0, 2 * M_PI);
-        fillShaded(cr, bubbleShades(1 + i % 8), walk[i][1] - 19, walk[i][1] - 5, 1.2);
+    // The land the route crosses: one coast along every walk of the entrance and the hops between.
+    static const int rows[11][4] = {{304, 400, 352, 400}, {408, 392, 448, 392}, {512, 376, 544, 376},
+                                    {592, 336, 608, 320}, {656, 272, 640, 224}, {640, 224, 624, 176},
+                                    {560, 176, 504, 176}, {432, 176, 360, 224}, {296, 224, 248, 232},
+                                    {208, 184, 176, 160}, {272, 136, 360, 96}};
+    std::vector<std::pair<double, double>> chain;
+    for (int r = 0; r < 11; ++r) {
+        chain.push_back({double(rows[r][0]), double(rows[r][1])});
+        chain.push_back({double(rows[r][2]), double(rows[r][3])});
     }
-    cairo_new_path(cr);
-    cairo_move_to(cr, 360, 70);
-    cairo_line_to(cr, 380, 40);
-    cairo_line_to(cr, 400, 70);
-    cairo_close_path(cr);
-    fillShaded(cr, kGold, 40, 70, 1.2);
+    const double radius[2] = {46, 38};
+    const std::uint32_t land[2] = {0xF0D8A0, kGrass.base};
+    for (int pass = 0; pass < 2; ++pass)
+        for (std::size_t i = 0; i + 1 < chain.size(); ++i) {
+            const double dx = chain[i + 1].first - chain[i].first, dy = chain[i + 1].second - chain[i].second;
+            const int steps = std::max(1, int(std::hypot(dx, dy) / 10));
+            for (int k = 0; k <= steps; ++k) {
+                cairo_new_path(cr);
+                const double wob = 6 * std::sin((i * 7 + k) * 0.9);
+                cairo_arc(cr, chain[i].first + dx * k / steps, chain[i].second + dy * k / steps, radius[pass] + wob, 0,
+                          2 * M_PI);
+                setColour(cr, land[pass]);
+                cairo_fill(cr);
+            }
+        }
+    for (int i = 0; i < 60; ++i) {  // trees and hills along the coast
+        const auto& c = chain[i % chain.size()];
+        const double x = c.first + (unit(i, 33) - 0.5) * 56, y = c.second + (unit(i, 34) - 0.5) * 48;
+        cairo_new_path(cr);
+        if (i % 3) {
+            cairo_move_to(cr, x, y - 8);
+            cairo_line_to(cr, x + 5, y + 2);
+            cairo_line_to(cr, x - 5, y + 2);
+            cairo_close_path(cr);
+            setColour(cr, kGrass.dark);
+        } else {
+            cairo_arc(cr, x, y, 6, M_PI, 2 * M_PI);
+            setColour(cr, kGrass.light);
+        }
+        cairo_fill(cr);
+    }
+    for (std::size_t i = 0; i + 1 < chain.size(); ++i)
+        pathDots(cr, chain[i].first, chain[i].second, chain[i + 1].first, chain[i + 1].second, kEarth.light);
+    // Each opponent's home at the end of the walk to it, in its colours.
+    static const int opponents[11] = {2, 9, 6, 5, 8, 4, 11, 7, 12, 3, 14};
+    for (int r = 0; r < 11; ++r) {
+        const double x = rows[r][2], y = rows[r][3] - 16;
+        const Shades& sh = creature(opponents[r]).body;
+        cairo_rectangle(cr, x - 8, y - 2, 16, 12);
+        fillShaded(cr, sh, y - 2, y + 10, 1.0);
+        cairo_new_path(cr);
+        cairo_move_to(cr, x - 11, y - 1);
+        cairo_line_to(cr, x, y - 11);
+        cairo_line_to(cr, x + 11, y - 1);
+        cairo_close_path(cr);
+        fillFlat(cr, creature(opponents[r]).accent.base, 1.0);
+    }
 }
 
 // Title tiles: pattern 1's tile 0, pattern 2's scene cut into cells, pattern 3's emblems.
