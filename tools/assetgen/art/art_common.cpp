@@ -187,6 +187,14 @@ void star(cairo_t* cr, double cx, double cy, double outer, double inner, int poi
     cairo_close_path(cr);
 }
 
+void heart(cairo_t* cr, double cx, double cy, double s) {
+    cairo_new_path(cr);
+    cairo_move_to(cr, cx, cy + s);
+    cairo_curve_to(cr, cx - s * 1.6, cy - s * 0.1, cx - s * 0.8, cy - s * 1.3, cx, cy - s * 0.45);
+    cairo_curve_to(cr, cx + s * 0.8, cy - s * 1.3, cx + s * 1.6, cy - s * 0.1, cx, cy + s);
+    cairo_close_path(cr);
+}
+
 void text(cairo_t* cr, const char* s, double x, double y, double size, std::uint32_t fill, Align align,
           double outline, std::uint32_t outlineColour) {
     cairo_save(cr);

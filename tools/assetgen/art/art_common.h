@@ -61,6 +61,8 @@ void roundedRect(cairo_t* cr, double x, double y, double w, double h, double r);
 // A shiny ball: radial light from the upper left, ink outline.
 void ball(cairo_t* cr, double cx, double cy, double r, const Shades& s, double outline = 1.0);
 void star(cairo_t* cr, double cx, double cy, double outer, double inner, int points, double turn = 0.0);
+// A heart path of half-width s centred on (cx, cy).
+void heart(cairo_t* cr, double cx, double cy, double s);
 
 enum class Align { Left, Centre, Right };
 // Lettering in DejaVu Sans Bold with an ink outline; y is the baseline.

@@ -532,12 +532,11 @@ void ending(cairo_t* cr, int n, int w, int h) {
         case 449:  // a wedding
             drawCreature(cr, 0, p, 72, 128, 1.5);
             drawCreature(cr, 2, p, 120, 128, 1.5);
-            for (int i = 0; i < 8; ++i) {
-                cairo_new_path(cr);
-                cairo_move_to(cr, 96 + (i - 4) * 12, 30 + (i % 3) * 6);
-                cairo_curve_to(cr, 90 + (i - 4) * 12, 20, 84 + (i - 4) * 12, 30, 96 + (i - 4) * 12, 40);
-                setColour(cr, 0xF07898);
-                cairo_fill(cr);
+            heart(cr, 96, 44, 14);
+            fillShaded(cr, kRose, 30, 58, 1.5);
+            for (int i = 0; i < 6; ++i) {
+                heart(cr, 24 + i * 29, 16 + (i % 2) * 8, 5);
+                fillFlat(cr, i % 2 ? kRose.light : kRose.base, 1.0);
             }
             break;
         case 450:  // the medal ceremony stage
@@ -546,7 +545,11 @@ void ending(cairo_t* cr, int n, int w, int h) {
             textInBox(cr, "1", 70, 92, 20, 24, kGold.light, 2);
             drawCreature(cr, 0, p, 80, 90, 1.3);
             break;
-        case 452:  // the king
+        case 452:  // the king on his throne
+            roundedRect(cr, 42, 22, 76, 92, 14);
+            fillShaded(cr, Shades{0xF07060, 0xC02820, 0x801010}, 22, 114, 1.5);
+            roundedRect(cr, 34, 84, 92, 30, 6);
+            fillShaded(cr, kGold, 84, 114, 1.5);
             drawCreature(cr, 0, p, 80, 112, 1.8);
             cairo_new_path(cr);
             cairo_move_to(cr, 64, 44);
