@@ -305,8 +305,8 @@ void drawBubblePicture(int n, const PictureSpec& spec, Picture& out) {
         const int colour = 1 + (n - 479) / 27, k = (n - 479) % 27;
         const Shades& sh = bubbleShades(colour);
         if (k <= 7) {
-            colourBubble(cr, colour, 8, 8, 7.5, 1, 1, -2.3 + 0.25 * std::sin(k * M_PI / 4),
-                         1.0 + 0.2 * std::cos(k * M_PI / 4));
+            colourBubble(cr, colour, 8, 8, 7.5, 1, 1, -2.3 + 0.5 * std::sin(k * M_PI / 4),
+                         1.0 + 0.3 * std::cos(k * M_PI / 4));
         } else if (k <= 14) {
             popFrame(cr, sh, colour, k - 8, 12, 12);
         } else if (k == 15) {
