@@ -777,8 +777,9 @@ void drawScreenPicture(int n, const PictureSpec& spec, Picture& out) {
                 setColour(cr, kWhite, 0.8);
                 cairo_fill(cr);
             }
-            for (int i = 0; i < 6; ++i) {
-                const double y = 330 + i * 36, x = unit(i, 59) * 260;
+            // The staff pages stand on rows 320..559: keep their sky quiet behind the credit lines.
+            for (int i = 0; i < 2; ++i) {
+                const double y = 250 + i * 40, x = 40 + i * 170;
                 cairo_new_path(cr);
                 for (int k = 0; k < 3; ++k) {
                     cairo_new_sub_path(cr);
@@ -787,9 +788,12 @@ void drawScreenPicture(int n, const PictureSpec& spec, Picture& out) {
                 setColour(cr, kWhite, 0.6);
                 cairo_fill(cr);
             }
-            cairo_rectangle(cr, 0, 540, w, 20);
-            setColour(cr, kGrass.base);
-            cairo_fill(cr);
+            cairo_new_path(cr);
+            cairo_move_to(cr, 0, 560);
+            for (int x = 0; x <= w; x += 4) cairo_line_to(cr, x, 536 - 8 * std::sin(x * 0.03) - 4 * std::sin(x * 0.07));
+            cairo_line_to(cr, w, 560);
+            cairo_close_path(cr);
+            fillShaded(cr, kGrass, 524, 560, 1.2);
             break;
         }
         case 757:
