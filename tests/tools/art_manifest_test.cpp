@@ -14,7 +14,7 @@ TEST(PictureManifest, CoversEveryNumberOnceInOrder) {
     const auto& all = pictureManifest();
     ASSERT_FALSE(all.empty());
     int next = 0;
-    for (const PictureSpec& s : all) {
+    for (const ManifestEntry& s : all) {
         EXPECT_EQ(s.first, next) << s.what;
         EXPECT_LE(s.first, s.last) << s.what;
         EXPECT_GT(s.width, 0) << s.what;
@@ -22,9 +22,9 @@ TEST(PictureManifest, CoversEveryNumberOnceInOrder) {
         next = s.last + 1;
     }
     EXPECT_EQ(next, kPictureCount);
-    EXPECT_EQ(findPictureSpec(-1), nullptr);
-    EXPECT_EQ(findPictureSpec(kPictureCount), nullptr);
-    EXPECT_EQ(findPictureSpec(2428)->last, 2428);
+    EXPECT_EQ(findManifestEntry(-1), nullptr);
+    EXPECT_EQ(findManifestEntry(kPictureCount), nullptr);
+    EXPECT_EQ(findManifestEntry(2428)->last, 2428);
 }
 
 // Sizes that the screens' placements fix: tiled steps, screen-filling pictures, pieces that fill
@@ -51,7 +51,7 @@ TEST(PictureManifest, SizesFitThePlacements) {
     };
     for (const Case& c : cases)
         for (int n = c.first; n <= c.last; ++n) {
-            const PictureSpec* s = findPictureSpec(n);
+            const ManifestEntry* s = findManifestEntry(n);
             ASSERT_NE(s, nullptr) << n;
             EXPECT_GE(s->width, c.minW) << n;
             EXPECT_GE(s->height, c.minH) << n;
@@ -60,11 +60,11 @@ TEST(PictureManifest, SizesFitThePlacements) {
         }
     // Route map: the keep spans 56 pixels beyond the screen left, above and right, with node n at
     // screen (160, 172); the farthest nodes lie at x 712 and y 424.
-    EXPECT_GE(findPictureSpec(924)->width, 712 - 160 + 376);
-    EXPECT_GE(findPictureSpec(924)->height, 424 - 172 + 240);
+    EXPECT_GE(findManifestEntry(924)->width, 712 - 160 + 376);
+    EXPECT_GE(findManifestEntry(924)->height, 424 - 172 + 240);
     // World map: 320x240 windows centred on view points up to (672, 400).
-    EXPECT_GE(findPictureSpec(925)->width, 672 + 160);
-    EXPECT_GE(findPictureSpec(925)->height, 400 + 120);
+    EXPECT_GE(findManifestEntry(925)->width, 672 + 160);
+    EXPECT_GE(findManifestEntry(925)->height, 400 + 120);
 }
 
 // Every range of the character asset table is character art (or character 14's launcher).
@@ -74,8 +74,8 @@ TEST(PictureManifest, CharacterAssetRangesAreCharacterArt) {
                              {1286, 1327}, {1591, 1612}, {1613, 1652}, {1726, 1740}, {2117, 2124}, {1714, 1717},
                              {1665, 1725}};
     for (const auto& r : ranges)
-        for (int n = r[0]; n <= r[1]; ++n) EXPECT_EQ(findPictureSpec(n)->kind, ArtKind::Character) << n;
-    for (int n = 760; n <= 791; ++n) EXPECT_EQ(findPictureSpec(n)->kind, ArtKind::Field) << n;
+        for (int n = r[0]; n <= r[1]; ++n) EXPECT_EQ(findManifestEntry(n)->kind, ArtKind::Character) << n;
+    for (int n = 760; n <= 791; ++n) EXPECT_EQ(findManifestEntry(n)->kind, ArtKind::Field) << n;
 }
 
 // The frames the per-player drawing names for characters 0, 1 and 3 show the matching mood.
@@ -112,7 +112,7 @@ bool inKey565(std::uint32_t rgb) {
 // no opaque pixel that the 16-bit display would take for the key, drawn art never empty.
 TEST(PictureArt, EveryPictureKeepsToItsEntry) {
     for (int n = 0; n < kPictureCount; ++n) {
-        const PictureSpec* s = findPictureSpec(n);
+        const ManifestEntry* s = findManifestEntry(n);
         ASSERT_NE(s, nullptr);
         Picture pic;
         const bool drawn = drawArtPicture(n, pic);

@@ -5,18 +5,18 @@
 #include "art_parts.h"
 
 bool drawArtPicture(int number, Picture& out) {
-    const PictureSpec* spec = findPictureSpec(number);
-    if (spec == nullptr) return false;
-    switch (spec->kind) {
+    const ManifestEntry* entry = findManifestEntry(number);
+    if (entry == nullptr) return false;
+    switch (entry->kind) {
         case ArtKind::Fonts: return false;
-        case ArtKind::Blank: art::drawBlank(*spec, out); break;
-        case ArtKind::Bubble: art::drawBubblePicture(number, *spec, out); break;
-        case ArtKind::Field: art::drawFieldPicture(number, *spec, out); break;
-        case ArtKind::Character: art::drawCharacterPicture(number, *spec, out); break;
-        case ArtKind::Centre: art::drawCentrePicture(number, *spec, out); break;
-        case ArtKind::Screen: art::drawScreenPicture(number, *spec, out); break;
-        case ArtKind::Cutscene: art::drawCutscenePicture(number, *spec, out); break;
-        case ArtKind::Stage: art::drawStagePicture(number, *spec, out); break;
+        case ArtKind::Blank: art::drawBlank(*entry, out); break;
+        case ArtKind::Bubble: art::drawBubblePicture(number, *entry, out); break;
+        case ArtKind::Field: art::drawFieldPicture(number, *entry, out); break;
+        case ArtKind::Character: art::drawCharacterPicture(number, *entry, out); break;
+        case ArtKind::Centre: art::drawCentrePicture(number, *entry, out); break;
+        case ArtKind::Screen: art::drawScreenPicture(number, *entry, out); break;
+        case ArtKind::Cutscene: art::drawCutscenePicture(number, *entry, out); break;
+        case ArtKind::Stage: art::drawStagePicture(number, *entry, out); break;
     }
     return true;
 }

@@ -281,10 +281,10 @@ void animatedKind(cairo_t* cr, int kind, int f, int frames) {
 
 }  // namespace
 
-void drawBubblePicture(int n, const PictureSpec& spec, Picture& out) {
-    Canvas c(spec.width, spec.height);
+void drawBubblePicture(int n, const ManifestEntry& entry, Picture& out) {
+    Canvas c(entry.width, entry.height);
     cairo_t* cr = c.cr();
-    const int f = n - spec.first;
+    const int f = n - entry.first;
     if (n >= 280 && n <= 447) {
         const int colour = 1 + (n - 280) / 21, k = (n - 280) % 21;
         const Shades& sh = bubbleShades(colour);
@@ -370,7 +370,7 @@ void drawBubblePicture(int n, const PictureSpec& spec, Picture& out) {
                 kind = 15 + i;
                 break;
             }
-        animatedKind(cr, kind, f, spec.frames);
+        animatedKind(cr, kind, f, entry.frames);
     } else if (n == 695) {
         cairo_arc(cr, 8, 8, 6, 0, 2 * M_PI);
         fillFlat(cr, kNight.dark, 1.2);
@@ -412,7 +412,7 @@ void drawBubblePicture(int n, const PictureSpec& spec, Picture& out) {
     } else {
         colourBubble(cr, 8, 8, 8, 7.5);
     }
-    c.toPicture(spec.keyed, out);
+    c.toPicture(entry.keyed, out);
 }
 
 }  // namespace art

@@ -67,8 +67,8 @@ void explosion(cairo_t* cr, double cx, double cy, double t) {
 
 }  // namespace
 
-void drawCharacterPicture(int n, const PictureSpec& spec, Picture& out) {
-    Canvas c(spec.width, spec.height);
+void drawCharacterPicture(int n, const ManifestEntry& entry, Picture& out) {
+    Canvas c(entry.width, entry.height);
     cairo_t* cr = c.cr();
     const CharacterFrame f = characterFrameOf(n);
     const CharacterPart& part = characterPart(f.character, f.part);
@@ -77,7 +77,7 @@ void drawCharacterPicture(int n, const PictureSpec& spec, Picture& out) {
     switch (part.kind) {
         case PartKind::Mood: {
             Pose p = moodPose(part.mood, f.index, count, mix(n));
-            drawCreature(cr, f.character, p, spec.width / 2.0, spec.height - 1, 1.0);
+            drawCreature(cr, f.character, p, entry.width / 2.0, entry.height - 1, 1.0);
             break;
         }
         case PartKind::Halo: {
@@ -176,11 +176,11 @@ void drawCharacterPicture(int n, const PictureSpec& spec, Picture& out) {
             explosion(cr, 32, 32, t);
             break;
     }
-    c.toPicture(spec.keyed, out);
+    c.toPicture(entry.keyed, out);
 }
 
-void drawCentrePicture(int n, const PictureSpec& spec, Picture& out) {
-    Canvas c(spec.width, spec.height);
+void drawCentrePicture(int n, const ManifestEntry& entry, Picture& out) {
+    Canvas c(entry.width, entry.height);
     cairo_t* cr = c.cr();
     Pose p;
     const int k = n - 989;
@@ -211,14 +211,14 @@ void drawCentrePicture(int n, const PictureSpec& spec, Picture& out) {
         p.armL = d % 2 ? 1 : 0.4;
         p.armR = d % 2 ? 0.4 : 1;
     }
-    drawCreature(cr, kCentreCreature, p, 16, spec.height - 2, 0.8);
+    drawCreature(cr, kCentreCreature, p, 16, entry.height - 2, 0.8);
     if (n >= 1012 && n <= 1014) {
         for (int i = 0; i < 3; ++i) {
             const double a = (n - 1012) * 0.9 + i * 2.1;
             ball(cr, 16 + std::cos(a) * 9, 9 + std::sin(a) * 4, 3, bubbleShades(1 + i * 3 % 8), 0.8);
         }
     }
-    c.toPicture(spec.keyed, out);
+    c.toPicture(entry.keyed, out);
 }
 
 }  // namespace art

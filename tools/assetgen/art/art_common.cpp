@@ -246,13 +246,13 @@ std::uint32_t mix(std::uint32_t a, std::uint32_t b) {
 
 double unit(std::uint32_t a, std::uint32_t b) { return (mix(a, b) & 0xFFFFFF) / double(0x1000000); }
 
-void drawBlank(const PictureSpec& spec, Picture& out) {
-    Canvas c(spec.width, spec.height);
-    if (!spec.keyed) {
+void drawBlank(const ManifestEntry& entry, Picture& out) {
+    Canvas c(entry.width, entry.height);
+    if (!entry.keyed) {
         setColour(c.cr(), kNight.dark);
         cairo_paint(c.cr());
     }
-    c.toPicture(spec.keyed, out);
+    c.toPicture(entry.keyed, out);
 }
 
 }  // namespace art

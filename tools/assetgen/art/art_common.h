@@ -76,7 +76,7 @@ void textInBox(cairo_t* cr, const char* s, double x, double y, double w, double 
 std::uint32_t mix(std::uint32_t a, std::uint32_t b = 0);
 double unit(std::uint32_t a, std::uint32_t b = 0);  // 0..1
 
-// A neutral blank of the spec's size: transparent when keyed, else a dark flat.
-void drawBlank(const PictureSpec& spec, Picture& out);
+// A neutral blank of the entry's size: transparent when keyed, else a dark flat.
+void drawBlank(const ManifestEntry& entry, Picture& out);
 
 }  // namespace art

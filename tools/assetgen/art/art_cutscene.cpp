@@ -116,8 +116,8 @@ void sceneBackground(cairo_t* cr, int n) {
     cairo_stroke(cr);
 }
 
-void battleship(cairo_t* cr, int n, const PictureSpec& spec) {
-    const int f = n - spec.first;
+void battleship(cairo_t* cr, int n, const ManifestEntry& entry) {
+    const int f = n - entry.first;
     switch (n) {
         case 2084: {
             cairo_new_path(cr);
@@ -234,17 +234,17 @@ void battleship(cairo_t* cr, int n, const PictureSpec& spec) {
 
 }  // namespace
 
-void drawCutscenePicture(int n, const PictureSpec& spec, Picture& out) {
-    Canvas c(spec.width, spec.height);
+void drawCutscenePicture(int n, const ManifestEntry& entry, Picture& out) {
+    Canvas c(entry.width, entry.height);
     cairo_t* cr = c.cr();
-    const int f = n - spec.first;
-    const double w = spec.width, h = spec.height;
+    const int f = n - entry.first;
+    const double w = entry.width, h = entry.height;
     if (n >= 236 && n <= 246) {
         sceneBackground(cr, n);
     } else if (n >= 1741 && n <= 1923) {
         drawPlayerAct(cr, n, w, h);
     } else if (n >= 2084 && n <= 2115) {
-        battleship(cr, n, spec);
+        battleship(cr, n, entry);
     } else if (n == 1969) {
         roundedRect(cr, 4, 2, 56, 8, 3);
         fillShaded(cr, kWood, 2, 10, 1.0);
@@ -303,7 +303,7 @@ void drawCutscenePicture(int n, const PictureSpec& spec, Picture& out) {
             drawCreature(cr, o.character, p, w / 2, h - 1, scale);
         }
     }
-    c.toPicture(spec.keyed, out);
+    c.toPicture(entry.keyed, out);
 }
 
 }  // namespace art

@@ -127,8 +127,8 @@ void ceiling(cairo_t* cr, int w, int h, bool lip) {
 
 }  // namespace
 
-void drawFieldPicture(int n, const PictureSpec& spec, Picture& out) {
-    Canvas c(spec.width, spec.height);
+void drawFieldPicture(int n, const ManifestEntry& entry, Picture& out) {
+    Canvas c(entry.width, entry.height);
     cairo_t* cr = c.cr();
     const Shades p1Trim = kGrass, p2Trim = kSky;
     if (n >= 926 && n <= 988) {
@@ -206,10 +206,10 @@ void drawFieldPicture(int n, const PictureSpec& spec, Picture& out) {
     } else if (n >= 843 && n <= 848) {
         const bool wide = n >= 846;
         const int k = n - (wide ? 846 : 843);  // 0 end, 1 middle, 2 one row
-        ceiling(cr, spec.width, spec.height, k != 1);
+        ceiling(cr, entry.width, entry.height, k != 1);
         (void)wide;
     }
-    c.toPicture(spec.keyed, out);
+    c.toPicture(entry.keyed, out);
 }
 
 }  // namespace art

@@ -643,10 +643,10 @@ void stick(cairo_t* cr, int tilt) {
 
 }  // namespace
 
-void drawScreenPicture(int n, const PictureSpec& spec, Picture& out) {
-    Canvas c(spec.width, spec.height);
+void drawScreenPicture(int n, const ManifestEntry& entry, Picture& out) {
+    Canvas c(entry.width, entry.height);
     cairo_t* cr = c.cr();
-    const int w = spec.width, h = spec.height, f = n - spec.first;
+    const int w = entry.width, h = entry.height, f = n - entry.first;
     char buf[32];
     switch (n) {
         case 0: {
@@ -969,12 +969,12 @@ void drawScreenPicture(int n, const PictureSpec& spec, Picture& out) {
             } else if (n >= 2406 && n <= 2412) {
                 caption(cr, w, h, kCaptions[n - 2406]);
             } else {
-                drawBlank(spec, out);
+                drawBlank(entry, out);
                 return;
             }
             break;
     }
-    c.toPicture(spec.keyed, out);
+    c.toPicture(entry.keyed, out);
 }
 
 }  // namespace art

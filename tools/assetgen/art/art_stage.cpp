@@ -249,8 +249,8 @@ void frameWalls(cairo_t* cr, const double (*windows)[2], int count) {
 
 }  // namespace
 
-void drawStagePicture(int n, const PictureSpec& spec, Picture& out) {
-    Canvas c(spec.width, spec.height);
+void drawStagePicture(int n, const ManifestEntry& entry, Picture& out) {
+    Canvas c(entry.width, entry.height);
     cairo_t* cr = c.cr();
     if (n < kStageFrameWide) {
         drawScene(cr, n - kFirstStageBackground);
@@ -265,7 +265,7 @@ void drawStagePicture(int n, const PictureSpec& spec, Picture& out) {
         if (n == kStageFrameTwoFields) frameWalls(cr, two, 2);
         if (n == kStageFramePuzzleSide) frameWalls(cr, side, 1);
     }
-    c.toPicture(spec.keyed, out);
+    c.toPicture(entry.keyed, out);
 }
 
 }  // namespace art

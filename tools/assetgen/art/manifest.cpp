@@ -13,7 +13,7 @@ namespace {
 using K = ArtKind;
 
 struct Builder {
-    std::vector<PictureSpec> list;
+    std::vector<ManifestEntry> list;
     void add(int first, int last, int w, int h, bool keyed, int frames, const char* what, ArtKind kind) {
         list.push_back({first, last, w, h, keyed, frames, what, kind});
     }
@@ -73,7 +73,7 @@ void addCharacters(Builder& b, int from, int to) {
     }
 }
 
-std::vector<PictureSpec> build() {
+std::vector<ManifestEntry> build() {
     Builder b;
     b.one(0, 320, 240, false, "opening picture", K::Screen);
     b.one(1, 320, 240, false, "logo scroll and opening scene background", K::Screen);
@@ -273,21 +273,21 @@ std::vector<PictureSpec> build() {
     b.one(2426, 104, 24, true, "select: PLAYER label", K::Screen);
     b.one(2427, 104, 24, true, "select: COMPUTER label", K::Screen);
     b.one(2428, 136, 40, true, "select: VS course label (Game Mode 2)", K::Screen);
-    std::sort(b.list.begin(), b.list.end(), [](const PictureSpec& x, const PictureSpec& y) { return x.first < y.first; });
+    std::sort(b.list.begin(), b.list.end(), [](const ManifestEntry& x, const ManifestEntry& y) { return x.first < y.first; });
     return b.list;
 }
 
 }  // namespace
 
-const std::vector<PictureSpec>& pictureManifest() {
-    static const std::vector<PictureSpec> all = build();
+const std::vector<ManifestEntry>& pictureManifest() {
+    static const std::vector<ManifestEntry> all = build();
     return all;
 }
 
-const PictureSpec* findPictureSpec(int number) {
+const ManifestEntry* findManifestEntry(int number) {
     const auto& all = pictureManifest();
     auto it = std::upper_bound(all.begin(), all.end(), number,
-                               [](int n, const PictureSpec& s) { return n < s.first; });
+                               [](int n, const ManifestEntry& s) { return n < s.first; });
     if (it == all.begin()) return nullptr;
     --it;
     return (number >= it->first && number <= it->last) ? &*it : nullptr;

@@ -18,7 +18,7 @@ enum class ArtKind {
     Stage,      // stage backgrounds and stage frames
 };
 
-struct PictureSpec {
+struct ManifestEntry {
     int first;
     int last;
     int width;
@@ -30,10 +30,10 @@ struct PictureSpec {
 };
 
 // Every entry, in rising order; together they cover 0..kPictureCount-1 once each.
-const std::vector<PictureSpec>& pictureManifest();
+const std::vector<ManifestEntry>& pictureManifest();
 
 // The entry that holds `number`, or nullptr.
-const PictureSpec* findPictureSpec(int number);
+const ManifestEntry* findManifestEntry(int number);
 
 // Stage pictures that the stage maps name.
 inline constexpr int kFirstStageBackground = 247;  // 247..258: twelve stage backgrounds
