@@ -6,8 +6,6 @@
 
 namespace art {
 
-namespace {
-
 // The inner mark of each colour, so that colours read apart without hue: triangle, diamond, dot,
 // plus, ring, two bars, saltire, square.
 void colourMark(cairo_t* cr, int colour, double cx, double cy, double s) {
@@ -64,6 +62,8 @@ void colourMark(cairo_t* cr, int colour, double cx, double cy, double s) {
             break;
     }
 }
+
+namespace {
 
 void shine(cairo_t* cr, double cx, double cy, double r, double angle, double size) {
     const double sx = cx + std::cos(angle) * r * 0.5, sy = cy + std::sin(angle) * r * 0.5;

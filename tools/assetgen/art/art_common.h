@@ -76,6 +76,9 @@ void textInBox(cairo_t* cr, const char* s, double x, double y, double w, double 
 std::uint32_t mix(std::uint32_t a, std::uint32_t b = 0);
 double unit(std::uint32_t a, std::uint32_t b = 0);  // 0..1
 
+// The inner mark of a bubble colour (1..8), of about 2s across, centred on (cx, cy).
+void colourMark(cairo_t* cr, int colour, double cx, double cy, double s);
+
 // A neutral blank of the entry's size: transparent when keyed, else a dark flat.
 void drawBlank(const ManifestEntry& entry, Picture& out);
 

@@ -432,6 +432,7 @@ void titleTileArt(cairo_t* cr, int tile, int frame) {
     const double bob = std::sin(frame * M_PI / 2) * 3;
     if (k < 8) {
         ball(cr, 32, 30 + bob, 20, bubbleShades(k + 1), 2.0);
+        colourMark(cr, k + 1, 32, 31 + bob, 8);
         ball(cr, 25, 22 + bob, 5, {0xFFFFFF, 0xFFFFFF, 0xE0E0E0}, 0);
     } else {
         ball(cr, 32, 30 + bob, 20, k == 8 ? Shades{0xFFF8D0, 0xF8E8A0, 0xC0A040} : kMetal, 2.0);
