@@ -673,7 +673,13 @@ void drawScreenPicture(int n, const ManifestEntry& entry, Picture& out) {
             textInBox(cr, "FOR PLAYING", 30, 70, w - 60, 34, kWhite, 2.5);
             break;
         case 7:
-            bigText(cr, w, h, "GAME OVER", 0xE83828, 4);
+            roundedRect(cr, 2, 6, w - 4, h - 12, 14);
+            fillShaded(cr, kNight, 6, h - 6, 2);
+            roundedRect(cr, 6, 10, w - 12, h - 20, 10);
+            setColour(cr, kGold.base);
+            cairo_set_line_width(cr, 2);
+            cairo_stroke(cr);
+            textInBox(cr, "GAME OVER", 14, 12, w - 28, h - 24, 0xF05030, 3.5);
             break;
         case 8: tilePattern(cr, 32, 32, kNight, 8); break;
         case 9: tilePattern(cr, 32, 32, Shades{0x584068, 0x402850, 0x281838}, 9); break;
