@@ -1,5 +1,9 @@
 #include "platform/pause.h"
 
+#include <memory>
+
+#include "host/ddraw.h"
+#include "host/gdi.h"
 #include "host/window.h"
 #include "netplay/session.h"
 #include "platform/clock.h"
@@ -18,16 +22,36 @@ std::int32_t pauseStartedHere = 1;
 
 namespace {
 
-// Copies the shown picture into `keepPict` and shows it on the GDI surface, so the window can
-// repaint it while the display is switched away. Until the GDI module is built there is no
-// snapshot: the backend keeps showing the last presented frame.
+// The frozen screen of the pause, kept so the window can be repainted while the display is
+// switched to the GDI surface.
+std::unique_ptr<host::DeviceContext> keepPict;
+host::BitmapHandle keepPictBmp;
+
+// Copies the shown picture into `keepPict` and shows the GDI surface.
 void freezeScreen() {
+    host::DeviceContext* surfaceDc = nullptr;
+    if (primarySurface) logDirectDrawError(static_cast<std::uint32_t>(primarySurface->getDC(surfaceDc)));
+    const int width = surfaceDc ? surfaceDc->width() : 640;
+    const int height = surfaceDc ? surfaceDc->height() : 480;
+    keepPict = host::createCompatibleDC(surfaceDc);
+    if (!keepPict) logTrace("fail make keepPict");
+    keepPictBmp = host::createCompatibleBitmap(surfaceDc, width, height);
+    if (!keepPictBmp) logTrace("fail make keepPictBmp");
+    if (keepPict && keepPictBmp) {
+        keepPict->selectBitmap(keepPictBmp);
+        if (surfaceDc) keepPict->bitBlt(0, 0, width, height, *surfaceDc, 0, 0, host::SRCCOPY);
+    }
     disableFlip();
+    if (surfaceDc) logDirectDrawError(static_cast<std::uint32_t>(primarySurface->releaseDC(surfaceDc)));
     flipToGdiSurface();
 }
 
 // Lets go of the snapshot taken by freezeScreen.
-void thawScreen() {}
+void thawScreen() {
+    if (keepPict) keepPict->selectBitmap(nullptr);
+    keepPict.reset();
+    keepPictBmp.reset();
+}
 
 }  // namespace
 
