@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "flow/characters.h"
+#include "flow/flow.h"
 #include "flow/game_over.h"
 #include "flow/puzzle_mode.h"
 #include "flow/staff_roll.h"
@@ -128,6 +129,7 @@ PuzzleEnding puzzleEndingFor(std::int16_t node) {
 }
 
 void playPuzzleEnding(std::int16_t node) {
+    logProgress("flow: ending %d", node);
     releaseKeepSurface();
     freePuzzlePictures();
     showNowLoading();
@@ -231,6 +233,7 @@ void playPuzzleEnding(std::int16_t node) {
 }
 
 void playVsCpuEnding() {
+    logProgress("flow: vs cpu ending");
     releaseKeepSurface();
     freeCharacterAssets(players[1].character);
     freeVsPictures();
@@ -318,6 +321,7 @@ void playVsCpuEnding() {
 }
 
 void showRetryScreen() {
+    logProgress("flow: try again");
     releaseKeepSurface();
     freeCharacterAssets(players[1].character);
     freeVsPictures();
@@ -340,6 +344,7 @@ void showRetryScreen() {
 }
 
 void showGoodScreen() {
+    logProgress("flow: good");
     releaseKeepSurface();
     freePuzzlePictures();
     loadSprite(759);

@@ -1,5 +1,7 @@
 #include "flow/flow.h"
 
+#include <cstdio>
+
 #include "flow/later_screens.h"
 #include "flow/puzzle_mode.h"
 #include "flow/select_screens.h"
@@ -16,6 +18,20 @@
 #include "platform/startup.h"
 #include "platform/text.h"
 #include "platform/window_proc.h"
+
+void logProgress(const char* format, int value) {
+    char text[80];
+    std::snprintf(text, sizeof text, format, value);
+    logTrace(text);
+}
+
+std::uint32_t loadedPicturesDigest() {
+    std::uint32_t h = 2166136261u;
+    for (int i = 0; i < MAX_PICTURES; ++i) {
+        if (spriteLoaded(i)) h = (h ^ static_cast<std::uint32_t>(i)) * 16777619u;
+    }
+    return h;
+}
 
 std::int16_t creditsForSetting(std::int16_t setting) {
     const int n = 3 * (setting - 1);
@@ -159,6 +175,7 @@ void runGameFlow() {
         menuReturnToDemo = 0;
         attractMode = 1;
         updateFileMenuItems();
+        logProgress("flow: top, pictures %08x", static_cast<int>(loadedPicturesDigest()));
         showOpeningPicture();
 
         if (lobbyLaunch) {

@@ -16,5 +16,10 @@ struct AttractNext {
     int step;  // the next step, for Step
 };
 AttractNext attractNext(int step, std::int16_t command);
+// A progress text for the trace: `format` with one number.
+void logProgress(const char* format, int value = 0);
+// A digest of which pictures are loaded, so a trace can show every mode leaves the set as it found it.
+std::uint32_t loadedPicturesDigest();
+
 // Runs attract step 1..8.
 void runAttractStep(int step);

@@ -1,5 +1,7 @@
 #include "flow/game_over.h"
 
+#include "flow/flow.h"
+
 #include <array>
 #include <span>
 
@@ -55,6 +57,7 @@ int vsCentreCharacterPicture() {
 void drawVsCentreCharacter(std::int16_t x, std::int16_t y) { drawSprite(vsCentreCharacterPicture(), x, y); }
 
 void playGameOverScene() {
+    logProgress("flow: game over");
     loadSprite(9);
     tileSprite(9);
     freeSprite(9);

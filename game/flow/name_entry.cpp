@@ -1,5 +1,7 @@
 #include "flow/name_entry.h"
 
+#include "flow/flow.h"
+
 #include <cstdio>
 #include <cstring>
 
@@ -78,6 +80,7 @@ void runNameEntry(const RankingLayout& l) {
     continueOffer = 0;
     const int pos = insertRankEntry(*l.table, players[0].score, roundNumber);
     if (pos < 0) return;
+    logProgress("flow: name entry %d", pos);
     if (l.vsCpu) loadSprites(2389, 2403);
     drawRankingTable(l);
     createKeepSurface(screenRect);

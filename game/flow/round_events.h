@@ -13,6 +13,9 @@ void updatePuzzleRoundEvents();
 void updateVsRoundEvents();     // leaves currentPlayer at 1
 void updateVsCpuRoundEvents();  // leaves currentPlayer at 1
 
+// The digit the "CONTINUE" count-down shows with this many frames left.
+int continueDigit(std::int32_t framesLeft);
+
 // A line of letters that fly in from below, centred on x, landing on y.
 void spawnFlyInText(std::int16_t x, std::int16_t y, const char* text);
 // Plays `sound` `delay` frames from now for the player; a later call replaces one not yet played.

@@ -1,5 +1,7 @@
 #include "flow/route_map.h"
 
+#include "flow/flow.h"
+
 #include "platform/clock.h"
 #include "platform/display.h"
 #include "platform/edition.h"
@@ -57,6 +59,7 @@ void drawRouteMarks(std::int16_t n, std::int16_t target, int d, int arrowFrame, 
 std::int16_t chooseRoute(std::int16_t n) {
     if (gameMode == 2 && course == 1) return 1;
     if (n < 0 || n > 20) n = 0;
+    logProgress("flow: route %d", n);
     loadSprite(924);
     sceneSetupHook();
     stopMusic(0);

@@ -1,5 +1,7 @@
 #include "flow/select_screens.h"
 
+#include "flow/flow.h"
+
 #include <cstdio>
 
 #include "platform/clock.h"
@@ -108,6 +110,7 @@ void drawTime(int seconds, int dy) {
 
 // One select screen until its confirmed choice has blinked; `play` is 0 for the play screen.
 void runOneScreen(SelectChoice& s, int play, SelectCounters& n) {
+    logProgress(s.firstScreen ? "flow: select play" : "flow: select course");
     const std::uint32_t countdown = getTick() + kCountdownTicks;
     std::uint32_t deadline = frameDeadline(FRAME_TICKS);
     bool firstFrame = true;
