@@ -10,3 +10,5 @@ extern std::int32_t aimGuide1P;
 extern std::int32_t aimGuide2P;
 
 host::LResult mainWndProc(host::WindowHandle window, std::uint32_t message, host::WParam wParam, host::LParam lParam);
+// Enables the pause menu's File items from the menu words, when the menu exists.
+void updateFileMenuItems();
