@@ -1,10 +1,18 @@
 // The DirectDraw display: work and keep surfaces, the present, and surface restoration.
 #pragma once
 #include <cstdint>
+#include <memory>
 
+#include "host/ddraw.h"
+#include "host/gdi.h"
 #include "host/geometry.h"
 #include "host/window.h"
 
+extern std::unique_ptr<host::DirectDraw> directDraw;
+extern std::unique_ptr<host::Surface> primarySurface;
+extern host::Surface* backBuffer;
+extern std::unique_ptr<host::Surface> workSurface;
+extern std::unique_ptr<host::Surface> keepSurface;
 extern std::int32_t flipEnabled;
 extern host::Point keepOrigin;
 
@@ -29,5 +37,15 @@ void disableFlip();
 void enableFlip();
 // Names a DirectDraw result for the trace; 1 when it is 0, else 0.
 int logDirectDrawError(std::uint32_t result);
+// The name logDirectDrawError traces for a non-zero result.
+const char* directDrawErrorName(std::uint32_t result);
 // Makes the GDI surface visible, so a message box shows over the display.
 void flipToGdiSurface();
+// The pixel value a colour has on the surface (CLR_INVALID: the present first pixel).
+std::uint32_t matchColour(host::Surface* surface, host::ColorRef colour);
+void setSurfaceColourKey(host::Surface* surface, host::ColorRef colour);
+// Stretches a rectangle of a GDI bitmap (w or h 0: its whole size) onto the whole surface.
+std::uint32_t ddcopybitmap(host::Surface* surface, const host::BitmapHandle& bitmap, int x, int y, int w, int h);
+// The picture blit: repeated while still drawing; a lost surface runs resAll and drops the blit.
+void bltPicture(host::Surface* dest, const host::Rect& destRect, host::Surface* source, const host::Rect* sourceRect,
+                host::BltFlags flags);

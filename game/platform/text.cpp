@@ -1,13 +1,97 @@
 #include "platform/text.h"
 
-// Until the fonts are built: text draws nothing.
-void drawText16(int, int, const char*) {}
-void drawText8(int, int, const char*) {}
-void drawText8Centred(int, int, const char*) {}
-void drawSmallText(int, int, const char*) {}
-void drawSmallTextCentred(int, int, const char*) {}
-void drawFontText(int, int, const char*) {}
+#include <cstdio>
+#include <cstring>
+
+#include "platform/display.h"
+#include "platform/game_state.h"
+#include "platform/music.h"
+#include "platform/pictures.h"
+
+namespace {
+
+constexpr int kFontSheet = 6;
+
+// The picture of character c in a font drawing codes from..to, or -1 when the font has no glyph.
+int glyph(signed char c, int from, int to, int offset) { return (c >= from && c <= to) ? c + offset : -1; }
+
+bool offVertically(int y) { return y < -16 || y >= 240; }
+
+int length(const char* text) { return static_cast<int>(std::strlen(text)); }
+
+}  // namespace
+
+void drawText16(int x, int y, const char* text) {
+    if (!text) return;
+    for (int i = 0; text[i]; ++i) {
+        const int p = glyph(static_cast<signed char>(text[i]), '0', 'Z', 33);
+        if (p >= 0) drawSprite(p, x + 16 * i, y);
+    }
+}
+
+void drawText8(int x, int y, const char* text) {
+    if (!text || offVertically(y)) return;
+    for (int i = 0; text[i]; ++i) {
+        const int p = glyph(static_cast<signed char>(text[i]), '0', 'Z', 76);
+        if (p >= 0) drawSprite(p, x + 8 * i, y);
+    }
+}
+
+void drawText8Centred(int x, int y, const char* text) {
+    if (!text || offVertically(y)) return;
+    drawText8(x - 4 * length(text), y - 8, text);
+}
+
+void drawSmallText(int x, int y, const char* text) {
+    if (!text || offVertically(y)) return;
+    for (int i = 0; text[i]; ++i) {
+        const int p = glyph(static_cast<signed char>(text[i]), '!', 'Z', 145);
+        if (p >= 0) drawSprite(p, x + 8 * i, y);
+    }
+}
+
+void drawSmallTextCentred(int x, int y, const char* text) {
+    if (!text || offVertically(y)) return;
+    const int n = length(text);
+    for (int i = 0; text[i]; ++i) {
+        const int p = glyph(static_cast<signed char>(text[i]), '!', 'Z', 145);
+        if (p >= 0) drawSpriteCentred(p, x + 8 - 4 * n + 8 * i, y);
+    }
+}
+
+void drawFontText(int x, int y, const char* text) {
+    if (!text) return;
+    Sprite* sheet = usableSprite(kFontSheet);
+    if (!sheet || !workSurface) return;
+    host::BltFx fx;
+    for (int i = 0; text[i]; ++i) {
+        const int g = static_cast<signed char>(text[i]) - 32;
+        if (g < 0) continue;
+        const host::Rect source{(g % 16) * 8, (g / 16) * 8, (g % 16) * 8 + 8, (g / 16) * 8 + 8};
+        const host::Rect dest{x + 8 * i, y, x + 8 * i + 8, y + 8};
+        // One blit, no retry: a cell outside the sheet is refused by the blit itself.
+        workSurface->blt(&dest, sheet->surface.get(), &source, host::BltFlags::DDBLT_KEYSRC, &fx);
+    }
+}
+
+// Until the bubble objects are built: the letters are not spawned.
 void spawnText16Centred(int, int, const char*) {}
-void drawCreditLabel() {}
-void showNowLoading() {}
+
+void drawCreditLabel() {
+    char text[24];
+    if (playMode == 2) {
+        std::snprintf(text, sizeof text, "FREE PLAY");
+    } else {
+        std::snprintf(text, sizeof text, "CREDIT%2d", credits);
+    }
+    drawFontText(232, 230, text);
+}
+
+void showNowLoading() {
+    stopMusic(0);
+    clearScreen();
+    drawText8Centred(160, 120, "NOW LOADING:::");
+    flipScreen();
+}
+
 void finishLoading() {}

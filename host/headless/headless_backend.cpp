@@ -1,5 +1,6 @@
 #include "headless_backend.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -13,7 +14,7 @@ namespace host::detail {
 
 std::unique_ptr<Backend> makeHeadlessBackend() { return std::make_unique<HeadlessBackend>(); }
 
-HeadlessBackend::HeadlessBackend() {
+HeadlessBackend::HeadlessBackend() : capture_(settings().capture), lossFrames_(faultFrames("surface-lost")) {
     installTerminationHandler();
     const auto& path = settings().inputPath;
     if (path.empty()) return;
@@ -99,6 +100,16 @@ void HeadlessBackend::present(const std::uint16_t* pixels, int width, int height
     char hash[32];
     std::snprintf(hash, sizeof hash, "%016llx", static_cast<unsigned long long>(frameHash(pixels, width, height)));
     trace("frame " + std::to_string(frames_) + " " + hash);
+    lastFrame_.assign(pixels, pixels + static_cast<std::size_t>(width) * height);
+    capture_.offer(frames_, pixels, width, height);
+}
+
+bool HeadlessBackend::takeSurfaceLoss() {
+    // The flip that would show frame n reports the loss; the frame after it is shown as frame n.
+    const auto due = std::find(lossFrames_.begin(), lossFrames_.end(), frames_ + 1);
+    if (due == lossFrames_.end()) return false;
+    lossFrames_.erase(due);
+    return true;
 }
 
 }  // namespace host::detail

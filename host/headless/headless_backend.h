@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "../src/backend.h"
+#include "capture.h"
 #include "input_script.h"
 
 namespace host::detail {
@@ -28,6 +29,9 @@ public:
 
     void present(const std::uint16_t* pixels, int width, int height) override;
     std::int64_t presentedFrames() const override { return frames_; }
+    bool takeSurfaceLoss() override;
+    // The last presented frame (tests look at it).
+    const std::vector<std::uint16_t>& lastFrame() const { return lastFrame_; }
 
     void shutdown() override {}
 
@@ -43,6 +47,9 @@ private:
     std::size_t nextEvent_ = 0;
     std::deque<ScriptEvent> dialogAnswers_;
     std::deque<ScriptEvent> joystickEvents_;  // due joystick events, for the joystick module
+    FrameCapture capture_;
+    std::vector<std::uint16_t> lastFrame_;
+    std::vector<std::int64_t> lossFrames_;  // ZINDLE_FAULT=surface-lost@<frame>, each fired once
 };
 
 }  // namespace host::detail

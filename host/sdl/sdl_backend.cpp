@@ -90,6 +90,12 @@ void SdlBackend::handle(const SDL_Event& e) {
             queueInput(WM_ACTIVATEAPP, 0, 0);
         }
         break;
+    case SDL_RENDER_TARGETS_RESET:
+    case SDL_RENDER_DEVICE_RESET:
+        surfacesLost_ = true;
+        if (e.type == SDL_RENDER_DEVICE_RESET && texture_) SDL_DestroyTexture(texture_);
+        if (e.type == SDL_RENDER_DEVICE_RESET) texture_ = nullptr;
+        break;
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
         const int vk = virtualKeyFromScancode(e.key.keysym.scancode);

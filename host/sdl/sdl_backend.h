@@ -29,6 +29,11 @@ public:
 
     void present(const std::uint16_t* pixels, int width, int height) override;
     std::int64_t presentedFrames() const override { return frames_; }
+    bool takeSurfaceLoss() override {
+        const bool lost = surfacesLost_;
+        surfacesLost_ = false;
+        return lost;
+    }
 
     void shutdown() override;
 
@@ -47,6 +52,7 @@ private:
     SDL_Texture* texture_ = nullptr;
     int textureW_ = 0, textureH_ = 0;
     std::int64_t frames_ = 0;
+    bool surfacesLost_ = false;  // the renderer reset its targets: the video surfaces are gone
 };
 
 }  // namespace host::detail

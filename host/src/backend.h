@@ -38,6 +38,13 @@ public:
     virtual void present(const std::uint16_t* pixels, int width, int height) = 0;
     // Presented frames so far (the input script's frame numbers count these).
     virtual std::int64_t presentedFrames() const = 0;
+    // The display mode's size (640x480 or 320x240): the logical size the frames are shown at.
+    virtual void setDisplayMode(int, int) {}
+    // Waits for the start of the vertical blank (the renderer's vsync does it where there is one).
+    virtual void waitForVerticalBlank() {}
+    // True once when the video surfaces were lost since the last call (the frame about to be shown
+    // cannot be).
+    virtual bool takeSurfaceLoss() { return false; }
 
     // ---- audio ----
 

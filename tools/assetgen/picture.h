@@ -31,3 +31,7 @@ struct RegisterPictureProvider {
         pictureProviders().push_back({name, priority, draw});
     }
 };
+
+// The test bank: every picture is one flat colour whose 5-6-5 value is kTestBankBase565 + its number.
+inline constexpr std::uint16_t kTestBankBase565 = 0x2000;
+std::uint32_t testBankColour(int number);
