@@ -56,7 +56,10 @@ TEST(Match, PopsThreeOrMoreAndPaysTheCappedDropBonus) {
         resetField(0);
         placeRows(chainWithMass(c.matched, c.massRows));
         const int r = c.matched - 1;
+        playtest::DrawLog log;
         EXPECT_EQ(landAndMatch(2, 0, r), c.result) << c.matched << " matched";
+        EXPECT_EQ(log.sounds, std::vector<int>{c.massRows ? 5 : 9});
+        EXPECT_EQ(player().soundId, c.massRows ? 10 : 0);
         EXPECT_EQ(player().score, c.score) << c.matched << " matched";
         EXPECT_EQ(flyingText(), c.text);
         EXPECT_TRUE(fieldRows().empty());
@@ -75,7 +78,9 @@ TEST(Match, PopsThreeOrMoreAndPaysTheCappedDropBonus) {
 TEST(Match, TwoOfAColourChangeNothing) {
     resetField(0);
     placeRows({"2 4"});
+    playtest::DrawLog log;
     EXPECT_EQ(landAndMatch(2, 0, 1), 0);
+    EXPECT_TRUE(log.sounds.empty());
     EXPECT_EQ(player().score, 0);
     EXPECT_EQ(fieldRows(), (std::vector<std::string>{"2 4", " 2"}));
 }
@@ -142,7 +147,9 @@ TEST(Match, EraseColourRemovesTheKindAndDropsWhatHangsFree) {
     EXPECT_EQ(eraseColour(1), 1);  // the 6 hung from a 1 alone; the 5 still hangs from the 4
     EXPECT_EQ(fieldRows(), (std::vector<std::string>{". 4", " 5"}));
     EXPECT_EQ(player().score, 2);  // erasing scores nothing; one dropped pays 2
+    playtest::DrawLog log;
     EXPECT_EQ(eraseColour(7), 0);
+    EXPECT_EQ(log.sounds, std::vector<int>{23});
 }
 
 TEST(Match, GreyOutTakesTheLowestRowFirst) {

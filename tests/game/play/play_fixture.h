@@ -9,7 +9,7 @@
 #include "platform/clock.h"
 #include "platform/game_state.h"
 #include "play/objects.h"
-#include "play/play_draw.h"
+#include "play/play_trace.h"
 #include "play/player.h"
 #include "play/stage_map.h"
 
@@ -94,18 +94,26 @@ inline std::vector<std::string> fieldRows(int lastRow = 12) {
     return out;
 }
 
-// Records every picture and text of the play screen while it lives.
-struct DrawLog : PlayDrawTrace {
+// Records every picture, text and sound of the play screen while it lives.
+struct DrawLog : PlayTrace {
     std::vector<std::tuple<int, int, int>> pictures;  // picture, x, y (centred and top-left alike)
     std::vector<std::string> texts;
-    DrawLog() { playDrawTrace = this; }
-    ~DrawLog() override { playDrawTrace = nullptr; }
+    std::vector<int> sounds;
+    DrawLog() { playTrace = this; }
+    ~DrawLog() override { playTrace = nullptr; }
     void picture(int n, int x, int y) override { pictures.emplace_back(n, x, y); }
     void corner(int n, int x, int y) override { pictures.emplace_back(n, x, y); }
     void text8(int, int, const char* text) override { texts.emplace_back(text); }
+    void sound(int n) override { sounds.push_back(n); }
     void clear() {
         pictures.clear();
         texts.clear();
+        sounds.clear();
+    }
+    int count(int soundNumber) const {
+        int n = 0;
+        for (int s : sounds) n += s == soundNumber;
+        return n;
     }
     bool drew(int n) const {
         for (const auto& p : pictures)

@@ -81,9 +81,12 @@ TEST(Shooter, FlightOnAnEmptyWideField) {
         EXPECT_EQ(t.firstBounce, c.firstBounce) << "angle " << c.angle;
         EXPECT_EQ(std::make_pair(t.x, t.y), std::make_pair(c.x, c.y)) << "angle " << c.angle;
 
-        // The shooter follows the same flight and lands the bubble in the cell of that stop.
+        // The shooter follows the same flight, one wall sound a bounce, into the cell of that stop.
         player().currentColour = 3;
+        playtest::DrawLog log;
         EXPECT_EQ(fireAndLand(c.angle), 0);
+        EXPECT_EQ(log.count(3), t.bounces) << "angle " << c.angle;
+        EXPECT_EQ(log.count(1), 1);
         EXPECT_EQ(player().grid[c.col][c.row], 3) << "angle " << c.angle;
         EXPECT_EQ(landed(), std::make_pair(c.col, c.row));
     }
@@ -142,8 +145,10 @@ TEST(Shooter, TurnTable) {
         PlayerRecord& p = player();
         p.angle = static_cast<std::int16_t>(c.before);
         p.inputCode = static_cast<std::int16_t>(c.code);
+        playtest::DrawLog log;
         turnLauncher();
         EXPECT_EQ(p.angle, c.after) << "code " << c.code << " at " << c.before;
+        EXPECT_EQ(log.count(18), c.after != c.before || c.code >= 10 ? 1 : 0) << "code " << c.code << " at " << c.before;
         EXPECT_EQ(p.inputCode, c.codeAfter) << "code " << c.code << " at " << c.before;
     }
 }
@@ -211,8 +216,10 @@ TEST(Shooter, StarErasesTheColourItTouches) {
 TEST(Shooter, StarAtTheCeilingLeavesOnlyAVanishingPicture) {
     resetField(0);
     player().currentColour = 9;
+    playtest::DrawLog log;
     fireAndLand(31);
     EXPECT_TRUE(fieldRows().empty());
+    EXPECT_EQ(log.count(23), 1);
     int vanishing = 0;
     for (const auto& o : bubbleObjects) vanishing += o.kind == 14 && o.state == 12;
     EXPECT_EQ(vanishing, 1);
@@ -284,8 +291,10 @@ TEST(Shooter, CountsDownToTheCeilingButNotInAttractPlay) {
     EXPECT_EQ(p.shotsToDrop, 1);
     EXPECT_EQ(p.launcherReady, 1);
     p.currentColour = 4;
+    playtest::DrawLog log;
     fireAndLand(31);
     EXPECT_EQ(p.ceilingDrop, 1);
+    EXPECT_EQ(log.count(8), 1);
 
     resetField(0);
     placeRows({"1 1 . . . . . . . . . . . . . . 2"});
