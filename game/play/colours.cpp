@@ -1,12 +1,110 @@
 #include "play/colours.h"
 
+#include "platform/clock.h"
+#include "platform/game_state.h"
 #include "play/player.h"
+#include "play/stage_map.h"
 
-// Until the colour rules are built: the launcher keeps the last colour and nothing counts as present.
+namespace {
+
+int presentAmong(int n) {
+    const PlayerRecord& p = player();
+    int count = 0;
+    for (int k = 1; k <= n; ++k) count += p.colourPresent[k] != 0;
+    return count;
+}
+
+}  // namespace
+
 std::int16_t chooseNextColour() {
     PlayerRecord& p = player();
     ++p.shotsFired;
+    for (const auto& s : p.scriptedColours) {
+        if (s.colour == 0) break;
+        if (s.shotNumber == p.shotsFired || s.shotNumber == -1) {
+            if (s.colour != 13) return s.colour;
+            return redrawColour([] { return pickRandom(1, 8); },
+                                [&p](int c) { return p.colourAllowed[c - 1] != 0; });
+        }
+    }
+    const auto present = [&p](int c) { return p.colourPresent[c] != 0; };
+    if (playMode != 0) {
+        if (countPresentColours(8) == 0) return p.lastChosenColour;
+        p.lastChosenColour = redrawColour([] { return pickSharedRandom(1, 8); }, present);
+    } else {
+        if (computeReachableColours() == 0) return p.lastChosenColour;
+        p.lastChosenColour = redrawColour([] { return pickRandom(1, 8); }, present);
+    }
     return p.lastChosenColour;
 }
 
-int countPresentColours(int) { return 0; }
+std::int16_t computeReachableColours() {
+    setFieldBounds();
+    clearVisited();
+    clearColourPresence();
+    for (int c = fieldMinCol; c <= fieldMaxCol; ++c) floodReachable(static_cast<std::int16_t>(c), fieldMaxRow);
+    return static_cast<std::int16_t>(presentAmong(8));
+}
+
+void clearVisited() {
+    for (auto& column : visitedCells) {
+        for (auto& v : column) v = 0;
+    }
+}
+
+void floodReachable(std::int16_t col, std::int16_t row) {
+    PlayerRecord& p = player();
+    if (visitedCells[col][row]) return;
+    visitedCells[col][row] = 1;
+    const int k = p.grid[col][row];
+    if (k >= 1 && k <= 11) p.colourPresent[k] = 1;
+    if (k != 0) return;  // a bubble ends the flood; its kind counts as reachable
+    for (int i = 1; i <= 6; ++i) {
+        std::int16_t c, r;
+        neighbourCell(col, row, i, c, r);
+        if (r < fieldMinRow || r > fieldMaxRow) continue;
+        if (c < fieldMinCol || c > fieldMaxCol - r % 2) continue;
+        if (!visitedCells[c][r]) floodReachable(c, r);
+    }
+}
+
+int countPresentColours(int maxKind) {
+    const PlayerRecord& p = player();
+    setFieldBounds();
+    clearColourPresence();
+    for (int r = fieldMinRow; r <= fieldMaxRow; ++r) {
+        for (int c = fieldMinCol; c <= fieldMaxCol; ++c) {
+            const int k = p.grid[c][r];
+            if (k >= 1 && k <= 11) player().colourPresent[k] = 1;
+        }
+    }
+    return presentAmong(maxKind);
+}
+
+void clearColourPresence() {
+    PlayerRecord& p = player();
+    for (int k = 1; k <= 11; ++k) p.colourPresent[k] = 0;
+}
+
+std::int16_t pickPresentColour() {
+    const PlayerRecord& p = player();
+    return redrawColour([] { return pickRandom(1, 8); }, [&p](int c) { return p.colourPresent[c] != 0; });
+}
+
+std::int16_t findLowestRow() {
+    const PlayerRecord& p = player();
+    setFieldBounds();
+    int lowest = -1;
+    for (int r = fieldMinRow; r <= fieldMaxRow + 2; ++r) {
+        for (int c = fieldMinCol; c <= fieldMaxCol; ++c) {
+            const int k = p.grid[c][r];
+            if (k >= 1 && k <= 11) lowest = r;
+        }
+    }
+    return static_cast<std::int16_t>(lowest);
+}
+
+std::int16_t pickAllowedColour() {
+    return redrawColour([] { return pickSharedRandom(1, 8); },
+                        [](int c) { return stageMap.colourAllowed[c - 1] != 0; });
+}

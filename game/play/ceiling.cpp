@@ -1,0 +1,95 @@
+#include "play/ceiling.h"
+
+#include "platform/game_state.h"
+#include "platform/sound.h"
+#include "play/colours.h"
+#include "play/match.h"
+#include "play/objects.h"
+#include "play/player.h"
+
+std::int16_t extraShotsStage = 0;
+
+void lowerCeiling() {
+    PlayerRecord& p = player();
+    setFieldBounds();
+    for (int r = fieldMinRow; r <= fieldMaxRow + 1; ++r) {
+        for (int c = fieldMinCol; c <= fieldMaxCol; ++c) {
+            if (p.grid[c][r] == 0) continue;
+            const std::int16_t slot = p.gridObject[c][r];
+            BubbleObject& o = bubbleObjects[slot];
+            if (o.owner != currentPlayer) continue;
+            if (r + p.ceilingDrop >= 10 && p.grid[c][r] == 12) {
+                // A still bubble at the bottom falls off rather than come down into the losing zone.
+                o.state = 3;
+                o.vy = static_cast<std::int16_t>(-(r % 3));
+                o.ay = 3;
+                cutCellFromRegion(slot);
+                p.grid[c][r] = 0;
+                p.gridObject[c][r] = 0;
+            } else {
+                o.y = static_cast<std::int16_t>(o.y + 14);
+            }
+        }
+    }
+    ++p.ceilingDrop;
+    p.shotsToDrop = static_cast<std::int16_t>(countPresentColours(8) + 5 - playLevel + (extraShotsStage ? 4 : 0));
+    if (p.fieldRegion) p.fieldRegion->translate(0, 28);
+    playSound(8);
+    checkDanger();
+}
+
+void pushNewRow() {
+    PlayerRecord& p = player();
+    setFieldBounds();
+    for (int r = fieldMaxRow + 1; r >= fieldMinRow; --r) {
+        for (int c = fieldMinCol; c <= fieldMaxCol; ++c) {
+            if (p.grid[c][r] == 0) continue;
+            BubbleObject& o = bubbleObjects[p.gridObject[c][r]];
+            if (o.owner != currentPlayer) continue;
+            o.y = static_cast<std::int16_t>(o.y + 14);
+            ++o.row;
+            p.grid[c][r + 1] = p.grid[c][r];
+            p.gridObject[c][r + 1] = p.gridObject[c][r];
+            p.grid[c][r] = 0;
+            p.gridObject[c][r] = 0;
+        }
+    }
+    p.ceilingDrop = static_cast<std::int16_t>(1 - p.ceilingDrop);
+    const int shots = 2 * countPresentColours(8) + 5 - playLevel;
+    p.shotsToDrop = static_cast<std::int16_t>(shots < 3 ? 3 : shots);
+    if (p.fieldRegion) p.fieldRegion->translate(0, 28);
+    for (int c = fieldMinCol; c <= fieldMaxCol - p.ceilingDrop; ++c) {
+        const std::int16_t kind = pickAllowedColour();
+        spawnGridObject(kind, static_cast<std::int16_t>(c), fieldMinRow, 1, vsBubbleSprites[kind], 0);
+    }
+    playSound(8);
+    checkDanger();
+}
+
+void checkDanger() {
+    PlayerRecord& p = player();
+    PlayerRecord& other = players[1 - currentPlayer];
+    if (p.mood == 5 || p.mood == 6) return;
+    const int lowest = findLowestRow();
+    const int low = playMode == 0 ? lowest + p.ceilingDrop : lowest;
+    if (low >= 11) {
+        p.mood = 5;
+        p.shotsToDrop = 100;
+        other.mood = 6;
+        other.shotsToDrop = 100;
+        p.launcherReady = 0;
+        other.launcherReady = 0;
+        return;
+    }
+    if (p.moodTimer != 0) return;
+    p.mood = 0;
+    if (low >= 8) {
+        p.mood = 1;
+        return;
+    }
+    if (other.mood == 1) p.mood = 2;
+    const int n = countPresentColours(11);
+    if (n <= 1) p.mood = 2;
+    // The field is empty when nothing was found at all, whatever the ceiling has done.
+    if (n == 0 && playMode == 0 && lowest < 0) p.mood = 6;
+}

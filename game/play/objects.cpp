@@ -1,0 +1,373 @@
+#include "play/objects.h"
+
+#include "platform/clock.h"
+#include "play/play_draw.h"
+#include "play/player.h"
+
+BubbleObject bubbleObjects[MAX_BUBBLE_OBJECTS] = {};
+
+const std::int16_t bubbleSprites[24] = {0,   280, 301, 322, 343, 364, 385, 406, 427, 271, 263, 278,
+                                        270, 0,   0,   456, 458, 461, 463, 469, 473, 475, 0,   0};
+const std::int16_t vsBubbleSprites[24] = {0,   479, 506, 533, 560, 587, 614, 641, 668, 271, 263, 278,
+                                          270, 0,   0,   456, 458, 461, 463, 469, 473, 475, 0,   0};
+const std::int16_t shakeOffsets[4] = {0, -1, 0, 1};
+
+namespace {
+
+constexpr std::int16_t kAttackState = 16;
+
+// A slot the table may not give up: a bubble that its owner's field still holds, or an attack bubble
+// on its way (its arrival counts toward the garbage).
+bool slotProtected(int slot) {
+    const BubbleObject& o = bubbleObjects[slot];
+    if (o.kind == 0) return false;
+    if (o.state == kAttackState) return true;
+    if (o.owner < 0 || o.owner > 1 || o.col < 0 || o.col >= 20 || o.row < 0 || o.row >= 20) return false;
+    const PlayerRecord& p = players[o.owner];
+    return p.grid[o.col][o.row] != 0 && p.gridObject[o.col][o.row] == slot;
+}
+
+int takeSlot(int fromTop, bool effectOnly) {
+    if (fromTop == 0) {
+        for (int i = 0; i < MAX_BUBBLE_OBJECTS - 1; ++i) {
+            if (bubbleObjects[i].kind == 0) return i;
+        }
+        if (bubbleObjects[MAX_BUBBLE_OBJECTS - 1].kind == 0) return MAX_BUBBLE_OBJECTS - 1;
+    } else {
+        for (int i = MAX_BUBBLE_OBJECTS - 1; i >= 1; --i) {
+            if (bubbleObjects[i].kind == 0) return i;
+        }
+        if (bubbleObjects[0].kind == 0) return 0;
+    }
+    // Full: an effect is simply not shown; anything else replaces the first effect in search order.
+    if (effectOnly) return -1;
+    for (int n = 0; n < MAX_BUBBLE_OBJECTS; ++n) {
+        const int i = fromTop == 0 ? MAX_BUBBLE_OBJECTS - 1 - n : n;
+        if (!slotProtected(i)) return i;
+    }
+    return -1;
+}
+
+int shake[2];
+bool vsMachine;
+
+bool offScreen(const BubbleObject& o) { return o.x < 0 || o.x >= 320 || o.y < 0 || o.y >= 240; }
+
+void move(BubbleObject& o) {
+    o.vx = static_cast<std::int16_t>(o.vx + o.ax);
+    o.vy = static_cast<std::int16_t>(o.vy + o.ay);
+    o.x = static_cast<std::int16_t>(o.x + o.vx);
+    o.y = static_cast<std::int16_t>(o.y + o.vy);
+}
+
+void freeObject(BubbleObject& o) {
+    o.kind = 0;
+    o.state = 0;
+}
+
+void draw(int picture, int x, int y) { playPicture(picture, x, y); }
+
+void cycle(BubbleObject& o, int n) { o.counter = static_cast<std::int16_t>((o.counter + 1) % n); }
+
+void blink(BubbleObject& o) {
+    if (o.counter == 0) {
+        if (pickRandom(0, 8) == 0) o.counter = 1;
+    } else if (++o.counter >= 4) {
+        o.counter = 0;
+    }
+}
+
+// The idle frame of a field bubble, by kind.
+void animateIdle(BubbleObject& o) {
+    if (!vsMachine) {
+        switch (o.kind) {
+        case 9: cycle(o, 5); break;
+        case 15: cycle(o, 2); break;
+        case 16: cycle(o, 3); break;
+        case 17: case 20: cycle(o, 2); break;
+        case 18: cycle(o, 6); break;
+        case 19: case 21: cycle(o, 4); break;
+        default: blink(o); break;
+        }
+    } else {
+        switch (o.kind) {
+        case 9: cycle(o, 5); break;
+        case 11: o.counter = 0; break;
+        case 15: cycle(o, 2); break;
+        default: cycle(o, 8); break;
+        }
+    }
+}
+
+void endPop(int slot) {
+    BubbleObject& o = bubbleObjects[slot];
+    const std::int16_t saved = currentPlayer;
+    currentPlayer = o.owner;
+    const std::int16_t p = spawnFreeObject(o.kind, o.x, o.y, 6, o.sprite, 1);
+    currentPlayer = saved;
+    if (p >= 0) {
+        BubbleObject& q = bubbleObjects[p];
+        q.owner = o.owner;
+        q.vx = static_cast<std::int16_t>(pickRandom(0, 8) - 4);
+        q.vy = static_cast<std::int16_t>(-pickRandom(0, 12));
+        q.counter = static_cast<std::int16_t>(vsMachine ? pickRandom(0, 7) : pickRandom(0, 3));
+        q.ay = 3;
+    }
+    clearObjectMotion(static_cast<std::int16_t>(slot));
+    o.vy = -1;
+    o.counter = 10;
+    o.state = 8;
+    o.sprite = 139;
+}
+
+void stepObject(int slot) {
+    BubbleObject& o = bubbleObjects[slot];
+    const int sx = (o.owner == 0 || o.owner == 1) ? shake[o.owner] : 0;
+    switch (o.state) {
+    case 1:
+        animateIdle(o);
+        draw(o.sprite + o.counter, o.x + sx, o.y);
+        break;
+    case 2:
+        draw(o.sprite, o.x + sx, o.y);
+        break;
+    case 3:
+        move(o);
+        if (offScreen(o)) {
+            freeObject(o);
+            break;
+        }
+        if (!vsMachine && o.kind >= 15 && o.kind <= 21) {
+            animateIdle(o);
+            draw(o.sprite + o.counter, o.x, o.y);
+        } else {
+            draw(o.sprite, o.x, o.y);
+        }
+        break;
+    case 4:
+        if (vsMachine) break;
+        draw(o.sprite + 11 + o.counter, o.x, o.y);
+        if (++o.counter >= 6) {
+            o.counter = 0;
+            o.state = 1;
+        }
+        break;
+    case 5:
+        draw(o.sprite + (vsMachine ? 8 : 4) + o.counter, o.x, o.y);
+        if (++o.counter >= 7) endPop(slot);
+        break;
+    case 6:
+        move(o);
+        ++o.counter;
+        if (offScreen(o)) {
+            freeObject(o);
+            break;
+        }
+        draw(vsMachine ? o.sprite + 19 + o.counter % 8 : o.sprite + 17 + o.counter % 4, o.x, o.y);
+        break;
+    case 8:
+        move(o);
+        draw(o.sprite, o.x, o.y);
+        if (--o.counter <= 0) freeObject(o);
+        break;
+    case 9:
+        if (o.counter != 0) {
+            --o.counter;
+            move(o);
+        } else {
+            o.state = 2;
+        }
+        draw(o.sprite, o.x, o.y);
+        break;
+    case 10:
+        if (o.counter > 0) {
+            --o.counter;
+        } else {
+            o.state = 3;
+            o.vx = static_cast<std::int16_t>(pickRandom(0, 8) - 4);
+            o.vy = static_cast<std::int16_t>(-pickRandom(0, 6));
+            o.ay = 4;
+        }
+        draw(o.sprite, o.x, o.y);
+        break;
+    case 11:
+        if (o.counter != 0) {
+            --o.counter;
+            move(o);
+        } else {
+            clearObjectMotion(static_cast<std::int16_t>(slot));
+            o.state = 8;
+            o.counter = 15;
+        }
+        draw(o.sprite, o.x, o.y);
+        break;
+    case 12:
+        o.x = static_cast<std::int16_t>(o.x + o.vx);
+        o.y = static_cast<std::int16_t>(o.y + o.vy);
+        draw(276 + o.counter, o.x, o.y);
+        if (++o.counter >= 2) freeObject(o);
+        break;
+    case 13:
+        if (!vsMachine) break;
+        if (o.counter > 0) {
+            --o.counter;
+        } else {
+            o.state = 14;
+            o.counter = 0;
+        }
+        break;
+    case 14:
+        if (!vsMachine) break;
+        draw(719 + o.counter, o.x, o.y);
+        if (++o.counter >= 5) {
+            o.state = 1;
+            if (o.kind == 9) {
+                o.counter = static_cast<std::int16_t>(pickRandom(0, 4));
+            } else if (o.kind == 11 || o.kind == 15) {
+                o.counter = 0;
+            } else {
+                o.counter = static_cast<std::int16_t>(pickRandom(0, 7));
+            }
+        }
+        break;
+    case 15:
+        if (!vsMachine) break;
+        if (o.counter != 0) {
+            ++o.counter;
+        } else if (pickRandom(0, 15) == 0) {
+            o.counter = 1;
+        }
+        if (o.counter >= 7) o.counter = 0;
+        draw(o.sprite + o.counter, o.x, o.y);
+        break;
+    case 16:
+        if (!vsMachine) break;
+        if (o.counter != 0) {
+            --o.counter;
+            o.x = static_cast<std::int16_t>(o.x + o.vx);
+            o.y = static_cast<std::int16_t>(o.y + o.vy);
+            draw(o.sprite + o.counter % 4, o.x, o.y);
+        } else {
+            o.state = 17;
+            o.sprite = 732;
+            o.counter = 0;
+            if (o.owner == 0 || o.owner == 1) ++players[o.owner].garbageToSend;
+            draw(o.sprite, o.x, o.y);
+        }
+        break;
+    case 17:
+        if (!vsMachine) break;
+        if (++o.counter >= 6) {
+            freeObject(o);
+            break;
+        }
+        draw(o.sprite + o.counter, o.x, o.y);
+        break;
+    case 18:
+        if (!vsMachine) break;
+        if (o.counter != 0) {
+            --o.counter;
+        } else {
+            o.state = 5;
+            if (o.owner == 0 || o.owner == 1) ++players[o.owner].score;
+            if (o.kind == 9) o.sprite = 641;
+        }
+        draw(o.sprite, o.x, o.y);
+        break;
+    default:
+        break;
+    }
+}
+
+void runMachine(bool twoFields) {
+    vsMachine = twoFields;
+    for (int i = 0; i < 2; ++i) {
+        const PlayerRecord& p = players[i];
+        if (p.shotsToDrop == 2) {
+            shake[i] = shakeOffsets[(p.frameCount / 3) % 4];
+        } else if (p.shotsToDrop == 1) {
+            shake[i] = shakeOffsets[p.frameCount % 4];
+        } else {
+            shake[i] = 0;
+        }
+    }
+    if (!twoFields) {
+        // The lowered ceiling hangs above the field, one piece a row it has come down.
+        const int d = players[0].ceilingDrop;
+        if (d > 0 && (fieldLayout == 0 || fieldLayout == 1)) {
+            const int x = fieldLayout == 0 ? 24 : 96;
+            const int last = fieldLayout == 0 ? 848 : 845;
+            if (d == 1) {
+                playPictureAt(last, x, 22);
+            } else {
+                for (int i = 0; i <= d - 3; ++i) playPictureAt(last - 1, x, 22 + 14 * i);
+                playPictureAt(last - 2, x, 22 + 14 * (d - 2));
+            }
+        }
+    }
+    for (int i = 0; i < MAX_BUBBLE_OBJECTS; ++i) {
+        if (bubbleObjects[i].kind != 0) stepObject(i);
+    }
+}
+
+}  // namespace
+
+void resetBubbleObjects() {
+    for (auto& o : bubbleObjects) o = BubbleObject{};
+    for (auto& p : players) {
+        for (auto& s : p.scriptedColours) s.colour = 0;
+        p.ceilingDrop = 0;
+    }
+}
+
+std::int16_t spawnFreeObject(std::int16_t kind, std::int16_t x, std::int16_t y, std::int16_t state,
+                             std::int16_t sprite, int fromTop) {
+    const int slot = takeSlot(fromTop, state != kAttackState);
+    if (slot < 0) return -1;
+    BubbleObject& o = bubbleObjects[slot];
+    o.owner = currentPlayer;
+    o.kind = kind;
+    o.x = x;
+    o.y = y;
+    o.state = state;
+    o.sprite = sprite;
+    o.counter = 0;
+    clearObjectMotion(static_cast<std::int16_t>(slot));
+    std::int16_t c = x, r = y;
+    pixelToCell(c, r);
+    o.col = c;
+    o.row = r;
+    return static_cast<std::int16_t>(slot);
+}
+
+std::int16_t spawnGridObject(std::int16_t kind, std::int16_t col, std::int16_t row, std::int16_t state,
+                             std::int16_t sprite, int fromTop) {
+    const int slot = takeSlot(fromTop, false);
+    if (slot < 0) return -1;
+    BubbleObject& o = bubbleObjects[slot];
+    PlayerRecord& p = player();
+    o.owner = currentPlayer;
+    o.kind = kind;
+    p.grid[col][row] = kind;
+    p.gridObject[col][row] = static_cast<std::int16_t>(slot);
+    o.col = col;
+    o.row = row;
+    std::int16_t x = col, y = row;
+    cellToPixel(x, y);
+    o.x = x;
+    o.y = y;
+    o.state = state;
+    o.sprite = sprite;
+    o.counter = 0;
+    clearObjectMotion(static_cast<std::int16_t>(slot));
+    if (p.fieldRegion) p.fieldRegion->addSquare(2 * x, 2 * y);
+    return static_cast<std::int16_t>(slot);
+}
+
+void clearObjectMotion(std::int16_t slot) {
+    BubbleObject& o = bubbleObjects[slot];
+    o.ax = o.ay = o.vx = o.vy = 0;
+}
+
+void updateBubbleObjects() { runMachine(false); }
+void updateVsBubbleObjects() { runMachine(true); }

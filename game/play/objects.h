@@ -1,0 +1,37 @@
+// The bubble objects: everything that moves or animates on a play screen, and the two machines that
+// step and draw them once a frame.
+#pragma once
+#include <cstdint>
+
+struct BubbleObject {
+    std::int16_t owner;
+    std::int16_t x, y;
+    std::int16_t col, row;
+    std::int16_t kind;     // 0 a free slot
+    std::int16_t sprite;   // the base picture of the object's frames
+    std::int16_t state;
+    std::int16_t counter;
+    std::int16_t ax, ay;
+    std::int16_t vx, vy;
+};
+
+inline constexpr int MAX_BUBBLE_OBJECTS = 512;
+extern BubbleObject bubbleObjects[MAX_BUBBLE_OBJECTS];
+
+// Picture bases by cell kind 0..23: a single field, and two fields.
+extern const std::int16_t bubbleSprites[24];
+extern const std::int16_t vsBubbleSprites[24];
+extern const std::int16_t shakeOffsets[4];
+
+// Frees every slot; clears both players' scripted colours and ceiling drop.
+void resetBubbleObjects();
+// Both spawns return the slot, or -1 when the table is full and the object is only an effect: a full
+// table never gives up a field bubble or an attack bubble for a particle or a letter.
+std::int16_t spawnFreeObject(std::int16_t kind, std::int16_t x, std::int16_t y, std::int16_t state,
+                             std::int16_t sprite, int fromTop);
+std::int16_t spawnGridObject(std::int16_t kind, std::int16_t col, std::int16_t row, std::int16_t state,
+                             std::int16_t sprite, int fromTop);
+void clearObjectMotion(std::int16_t slot);
+// One frame of the single-field machine and of the two-field machine.
+void updateBubbleObjects();
+void updateVsBubbleObjects();

@@ -1,0 +1,228 @@
+#include "play/shooter.h"
+
+#include "platform/game_state.h"
+#include "platform/music.h"
+#include "platform/sound.h"
+#include "play/ceiling.h"
+#include "play/colours.h"
+#include "play/match.h"
+#include "play/objects.h"
+#include "play/player.h"
+
+const std::int16_t shotSineTable[33] = {0,    201,  401,  601,  799,  995,  1189, 1380, 1567, 1751, 1931,
+                                        2106, 2276, 2440, 2598, 2751, 2896, 3035, 3166, 3290, 3406, 3513,
+                                        3612, 3703, 3784, 3857, 3920, 3973, 4017, 4052, 4076, 4091, 4096};
+
+namespace {
+
+constexpr int kMinAngle = 1, kMaxAngle = 61;
+
+std::int16_t clampAngle(int a) {
+    return static_cast<std::int16_t>(a < kMinAngle ? kMinAngle : (a > kMaxAngle ? kMaxAngle : a));
+}
+
+bool cellFree(const PlayerRecord& p, int c, int r) {
+    if (c < 0 || c >= 20 || r < 0 || r >= 20) return false;
+    return p.grid[c][r] == 0;
+}
+
+// A cell the field can hold a bubble in: within the columns of its row and above the losing line.
+bool cellInField(const PlayerRecord& p, int c, int r) {
+    if (r < fieldMinRow || r > fieldMaxRow + 2) return false;
+    const int parity = fieldLayout == 2 ? (r + p.ceilingDrop) % 2 : r % 2;
+    return c >= fieldMinCol && c <= fieldMaxCol - parity;
+}
+
+// The kind's effect when the shot has come to rest; the piercing bubble decides for itself whether it
+// stops. Returns false while a piercing bubble flies on.
+bool land(PlayerRecord& p, std::int16_t& x, std::int16_t& y, ShotContact& contact) {
+    const std::int16_t kind = p.currentColour;
+    if (kind == 10) {
+        for (;;) {
+            const std::int16_t slot = contact.touchedObject;
+            if (slot < 0 || bubbleObjects[slot].kind == 12) break;
+            BubbleObject& o = bubbleObjects[slot];
+            cutCellFromRegion(slot);
+            p.grid[o.col][o.row] = 0;
+            p.gridObject[o.col][o.row] = 0;
+            o.kind = 0;
+            if (!testShotCollision(x, y, contact)) return false;
+        }
+        stopMusic(7 - currentPlayer);
+    }
+    if (!snapLandingCell(x, y)) {
+        // No room anywhere near: the bubble falls away.
+        const std::int16_t slot = spawnFreeObject(kind, x, y, 3, bubbleSprites[kind], 1);
+        if (slot >= 0) bubbleObjects[slot].ay = 2;
+        return true;
+    }
+    const std::int16_t c = p.landCol, r = p.landRow;
+    if (kind == 9) {
+        if (contact.touchedKind != 0) {
+            spawnGridObject(contact.touchedKind, c, r, 1, bubbleSprites[9], 0);
+            eraseColour(contact.touchedKind);
+        } else {
+            std::int16_t cx = c, cy = r;
+            cellToPixel(cx, cy);
+            spawnFreeObject(14, cx, cy, 12, bubbleSprites[9], 0);
+            playSound(23);
+        }
+    } else if (kind == 10) {
+        spawnGridObject(10, c, r, 1, bubbleSprites[10], 0);
+        eraseColour(10);
+    } else {
+        spawnGridObject(kind, c, r, 4, bubbleSprites[kind], 0);
+        if (contact.starObject >= 0) {
+            BubbleObject& star = bubbleObjects[contact.starObject];
+            star.kind = kind;
+            p.grid[star.col][star.row] = kind;
+            eraseColour(kind);
+        } else {
+            resolveMatch();
+        }
+    }
+    return true;
+}
+
+std::int16_t tail(PlayerRecord& p) {
+    p.shotVX = p.shotVY = 0;
+    p.shotX = p.launcherX * 256 + 128;
+    p.shotY = p.launcherY * 256 + 128;
+    p.currentColour = p.nextColour;
+    p.lastShotFrame = p.frameCount;
+    if (findLowestRow() < 0) return 2;
+    p.nextColour = chooseNextColour();
+    checkDanger();
+    if (p.mood == 5) return 1;
+    if (!attractMode) --p.shotsToDrop;
+    if (p.shotsToDrop == 1) playSound(7);
+    if (p.shotsToDrop <= 0) {
+        lowerCeiling();
+        if (p.mood == 5) return 1;
+    }
+    p.launcherReady = 1;
+    return 0;
+}
+
+}  // namespace
+
+int snapLandingCell(std::int16_t x, std::int16_t y) {
+    PlayerRecord& p = player();
+    setFieldBounds();
+    std::int16_t c = x, r = y;
+    pixelToCell(c, r);
+    const std::int16_t hitCol = c, hitRow = r;
+    if (!cellInField(p, c, r) || !cellFree(p, c, r)) {
+        c = p.lastFreeX;
+        r = p.lastFreeY;
+        pixelToCell(c, r);
+    }
+    if (!cellInField(p, c, r) || !cellFree(p, c, r)) {
+        bool found = false;
+        for (int i = 1; i <= 6 && !found; ++i) {
+            neighbourCell(hitCol, hitRow, i, c, r);
+            found = cellInField(p, c, r) && cellFree(p, c, r);
+        }
+        if (!found) return 0;
+    }
+    p.landCol = c;
+    p.landRow = r;
+    return 1;
+}
+
+void launchVelocity(std::int16_t angle, std::int32_t& vx, std::int32_t& vy) {
+    const int d = 31 - clampAngle(angle);
+    const int a = d < 0 ? -d : d;
+    vx = d >= 0 ? shotSineTable[a] : -shotSineTable[a];
+    vy = -shotSineTable[32 - a];
+}
+
+int flightQuarterStep(ShotFlight& s, std::int16_t& px, std::int16_t& py) {
+    int bounces = 0;
+    s.x += s.vx / 4;
+    s.y += s.vy / 4;
+    if (s.x < s.leftWall) {
+        s.x = 2 * s.leftWall - s.x;
+        s.vx = -s.vx;
+        ++bounces;
+    }
+    if (s.x >= s.rightWall) {
+        s.x = 2 * s.rightWall - s.x;
+        s.vx = -s.vx;
+        ++bounces;
+    }
+    px = static_cast<std::int16_t>(s.x / 256);
+    py = static_cast<std::int16_t>(s.y / 256);
+    return bounces;
+}
+
+void turnLauncher() {
+    PlayerRecord& p = player();
+    if (p.inputCode == 5) p.inputCode = p.angle > 31 ? 2 : 3;
+    if (p.inputCode == 4) {
+        if (p.angle > 31) {
+            p.inputCode = 3;
+        } else if (p.angle < 31) {
+            p.inputCode = 2;
+        }
+    }
+    const int code = p.inputCode;
+    if (code == 3) {
+        if (p.angle > kMinAngle) {
+            --p.angle;
+            playSound(18);
+        }
+    } else if (code == 2) {
+        if (p.angle < kMaxAngle) {
+            ++p.angle;
+            playSound(18);
+        }
+    } else if (code == -5) {
+        if (p.angle > kMinAngle) {
+            --p.angle;
+            playSound(18);
+            if (p.angle > kMinAngle) --p.angle;
+        }
+    } else if (code == -4) {
+        if (p.angle < kMaxAngle) {
+            ++p.angle;
+            playSound(18);
+            if (p.angle < kMaxAngle) ++p.angle;
+        }
+    } else if (code >= 10 && code <= 79) {
+        // Only 11..71 are real angles; anything beyond is held at the nearest end of the launcher.
+        p.angle = clampAngle(code - 10);
+        playSound(18);
+    }
+}
+
+std::int16_t updatePuzzleShooter() {
+    PlayerRecord& p = player();
+    if (p.launcherReady == 1 && (p.inputCode == 1 || p.frameCount >= p.lastShotFrame + 180)) {
+        launchVelocity(p.angle, p.shotVX, p.shotVY);
+        playSound(1);
+        if (p.currentColour == 10) playSoundLoop(24);
+        p.launcherReady = 0;
+        p.lastShotFrame = p.frameCount;
+    }
+    turnLauncher();
+    if (p.clearFrame != 0 || p.missFrame != 0) return 0;
+
+    ShotFlight s{p.shotX, p.shotY, p.shotVX, p.shotVY, p.leftWall, p.rightWall};
+    for (int q = 0; q < 4; ++q) {
+        std::int16_t x, y;
+        const int bounces = flightQuarterStep(s, x, y);
+        for (int b = 0; b < bounces; ++b) playSound(3);
+        p.shotX = s.x;
+        p.shotY = s.y;
+        p.shotVX = s.vx;
+        ShotContact contact;
+        if (!testShotCollision(x, y, contact) || !land(p, x, y, contact)) {
+            p.lastFreeX = x;
+            p.lastFreeY = y;
+            continue;
+        }
+        return tail(p);
+    }
+    return 0;
+}
