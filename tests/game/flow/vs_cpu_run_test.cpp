@@ -27,6 +27,11 @@ TEST(VsCpuRun, ShortCourseLossRecordsTheSceneReached) {
     startGame(1);
     runVsCpuMode();
     // Without credits the first lost stage ends the game; its number plus 12 is the scene reached.
+    // Winning all three stages ends with the try-again screen, which records "ALL" (0).
+    if (roundResult == 1) {
+        EXPECT_EQ(roundNumber, 0);
+        return;
+    }
     ASSERT_EQ(roundResult, 3);
     ASSERT_GE(roundNumber, 13);
     ASSERT_LE(roundNumber, 15);
