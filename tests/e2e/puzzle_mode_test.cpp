@@ -82,7 +82,8 @@ std::string makeProgramDir(const std::vector<int>& clearMaps, const std::vector<
     return (dir / "zindra").string();
 }
 
-// A fresh home whose options file has the defaults with the "Zindle 2" rules (Game Mode 1).
+// A fresh home whose options file has the defaults with the "Zindle 2" rules (Game Mode 1), shown at
+// 320x240 (a smaller present keeps the long runs quick).
 std::string makeHome(const std::string& program) {
     const std::string home = makeTempDir();
     const std::string dir = makeTempDir();
@@ -93,6 +94,9 @@ std::string makeHome(const std::string& program) {
         f.seekp(0);
         const char one[2] = {1, 0};
         f.write(one, 2);
+        const char zero[4] = {0, 0, 0, 0};
+        f.seekp(200);
+        f.write(zero, 4);
     }
     return home;
 }
@@ -136,7 +140,7 @@ struct Step {
     std::string text;
     int occurrence;
     std::vector<Tap> taps;
-    std::int64_t withinMs = 180000;  // how long after the previous screen this one shows at the latest
+    std::int64_t withinMs = 150000;  // how long after the previous screen this one shows at the latest
 };
 
 class ScriptedGame {
