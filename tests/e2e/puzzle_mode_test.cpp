@@ -213,9 +213,7 @@ TEST(PuzzleMode, PlaysThroughTheRouteToTheEndingNameEntryAndGameOver) {
     // Fire on the title; puzzle on the play screen; the route L, R, R, L, L, R; the name "BAD".
     std::int64_t lastMs = 0;
     ASSERT_TRUE(game.answer({"top", 1, {{4, VK_SPACE}}}, lastMs));
-    if (!game.answer({"select play", 1, choose(VK_LEFT)}, lastMs)) {
-        GTEST_SKIP() << "no game starts: the input poll reads no keys yet";
-    }
+    ASSERT_TRUE(game.answer({"select play", 1, choose(VK_LEFT)}, lastMs)) << game.seen();
     const int route[6][2] = {{0, VK_LEFT}, {1, VK_RIGHT}, {4, VK_RIGHT}, {8, VK_LEFT}, {12, VK_LEFT}, {17, VK_RIGHT}};
     for (const auto& r : route) {
         ASSERT_TRUE(game.answer({"route " + std::to_string(r[0]), 1, choose(r[1])}, lastMs)) << game.seen();
@@ -263,9 +261,7 @@ TEST(PuzzleMode, ALossOffersTheContinueWhichReplaysTheStage) {
 
     std::int64_t lastMs = 0;
     ASSERT_TRUE(game.answer({"top", 1, {{4, VK_SPACE}}}, lastMs));
-    if (!game.answer({"select play", 1, choose(VK_LEFT)}, lastMs)) {
-        GTEST_SKIP() << "no game starts: the input poll reads no keys yet";
-    }
+    ASSERT_TRUE(game.answer({"select play", 1, choose(VK_LEFT)}, lastMs)) << game.seen();
     ASSERT_TRUE(game.answer({"route 0", 1, choose(VK_LEFT)}, lastMs)) << game.seen() << "\n" << game.script();
     // Take the first continue; let the second count-down run out.
     ASSERT_TRUE(game.answer({"continue", 1, {{20, VK_SPACE}}}, lastMs)) << game.seen();
