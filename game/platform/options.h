@@ -65,6 +65,7 @@ int readRegistryOption(const char* name, std::int32_t& destination);
 // Creates the options key when needed and sets a DWORD value; failures show a box.
 void writeRegistryOption(const char* name, std::int32_t value);
 // Values read from outside are checked before use: out-of-range menu options and key sets take their
-// defaults, key codes outside 1..254 that key's code in the player's set, and every name is ended.
+// defaults, key codes outside 1..254 that key's code in the player's set (a mouse player's default set),
+// and every name is ended.
 void checkOptions();
 void checkKeyCodes(int player);

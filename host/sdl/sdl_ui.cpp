@@ -191,6 +191,7 @@ int SdlBackend::dialogFrame(DialogState& d) {
     ImGui::SetNextWindowPos(ImVec2(pic.x + (pic.w - size.x) / 2, pic.y + (pic.h - size.y) / 2));
     ImGui::SetNextWindowSize(size);
     ImGui::SetNextWindowFocus();
+    ImGui::SetNextWindowBgAlpha(1.0f);
     int pressed = 0;
     const std::string title = (d.caption.empty() ? std::string(" ") : d.caption) + "##dialog" + std::to_string(d.handle);
     if (ImGui::Begin(title.c_str(), nullptr,

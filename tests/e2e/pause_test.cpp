@@ -33,6 +33,19 @@ TEST(Setup, MakesTheOptionsKeySoTheGameStartsWithoutBoxes) {
     // Without it the game says so, once for every switch at each of its two reads.
     auto bare = runProgram("zindra", {{"ZINDLE_RUN_MS", "5000"}});
     EXPECT_EQ(bare.linesOf("box").size(), 10u);
+    // Run again, the set-up keeps what the player has chosen since.
+    {
+        std::string edited = text;
+        const std::string on = "\"OPT_SOUND\"=dword:00000001";
+        ASSERT_NE(edited.find(on), std::string::npos);
+        edited.replace(edited.find(on), on.size(), "\"OPT_SOUND\"=dword:00000000");
+        writeTextFile(home + "/registry.reg", edited);
+    }
+    EXPECT_EQ(runProgram("zindle-setup", {{"ZINDLE_HOME", home}}).exitCode, 0);
+    std::ifstream again(home + "/registry.reg");
+    const std::string after((std::istreambuf_iterator<char>(again)), {});
+    EXPECT_NE(after.find("\"OPT_SOUND\"=dword:00000000"), std::string::npos) << after;
+    EXPECT_EQ(after.find("\"OPT_SOUND\"=dword:00000001"), std::string::npos) << after;
 }
 
 // ESC pauses with the menu attached, a menu command un-pauses, Exit ends through the orderly
