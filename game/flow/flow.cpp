@@ -154,7 +154,8 @@ void startGame() {
     sceneEndHook(0, 1);
     roundEndHook(0, 0, 1);
     // Everything the select screens loaded goes, 79 and 80 of the "2X" rules too.
-    freeSprites(30, lastPicture);
+    if (gameMode != 2) freeSprite(30);
+    freeSprites(31, lastPicture);
     if (play != 1 || gameMode == 2) course = chosenCourse;
     playMode = static_cast<std::int16_t>(play - 1);
     if (play == 1) runPuzzleMode();

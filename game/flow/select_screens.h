@@ -6,7 +6,9 @@
 struct SelectChoice {
     std::int16_t c = 2;    // the choice, 1..3
     std::int16_t k = 0;    // 0, or the confirm count-down 20..2
-    bool latch = false;    // a key acts once until a poll reports nothing
+    // A key acts once until a poll reports nothing. It starts set, so the fire that started the game
+    // on the title, still held when the screen opens, cannot choose for the player.
+    bool latch = true;
     bool firstScreen = true;
 };
 

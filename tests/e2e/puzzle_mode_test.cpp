@@ -82,7 +82,8 @@ std::string makeProgramDir(const std::vector<int>& clearMaps, const std::vector<
     return (dir / "zindra").string();
 }
 
-// A fresh home whose options file has the defaults with the "Zindle 2" rules (Game Mode 1).
+// A fresh home whose options file has the defaults with the "Zindle 2" rules (Game Mode 1), shown at
+// 320x240 (a smaller present keeps the long runs quick).
 std::string makeHome(const std::string& program) {
     const std::string home = makeTempDir();
     const std::string dir = makeTempDir();
@@ -93,6 +94,9 @@ std::string makeHome(const std::string& program) {
         f.seekp(0);
         const char one[2] = {1, 0};
         f.write(one, 2);
+        const char zero[4] = {0, 0, 0, 0};
+        f.seekp(200);
+        f.write(zero, 4);
     }
     return home;
 }
@@ -136,6 +140,7 @@ struct Step {
     std::string text;
     int occurrence;
     std::vector<Tap> taps;
+    std::int64_t withinMs = 150000;  // how long after the previous screen this one shows at the latest
 };
 
 class ScriptedGame {
@@ -153,8 +158,10 @@ class ScriptedGame {
 
     // Runs until the step's screen shows and adds its keys; false when the screen never came.
     bool answer(const Step& step, std::int64_t& lastMs) {
-        const ProgramRun r = run(lastMs + 900000);
+        const ProgramRun r = run(lastMs + step.withinMs);
         int seen = 0;
+        seenTexts_.clear();
+        for (const Progress& p : progressOf(r)) seenTexts_ += p.text + " @" + std::to_string(p.lastFrame) + "; ";
         for (const Progress& p : progressOf(r)) {
             if (!named(p.text, step.text) || ++seen < step.occurrence) continue;
             std::ostringstream s;
@@ -169,8 +176,12 @@ class ScriptedGame {
         return false;
     }
 
+    // What the last run showed, for a failure message.
+    const std::string& seen() const { return seenTexts_; }
+    const std::string& script() const { return script_; }
+
   private:
-    std::string program_, home_, dir_, script_;
+    std::string program_, home_, dir_, script_, seenTexts_;
 };
 
 std::vector<std::string> textsStartingWith(const std::vector<Progress>& all, const std::string& prefix) {
@@ -202,16 +213,14 @@ TEST(PuzzleMode, PlaysThroughTheRouteToTheEndingNameEntryAndGameOver) {
     // Fire on the title; puzzle on the play screen; the route L, R, R, L, L, R; the name "BAD".
     std::int64_t lastMs = 0;
     ASSERT_TRUE(game.answer({"top", 1, {{4, VK_SPACE}}}, lastMs));
-    if (!game.answer({"select play", 1, choose(VK_LEFT)}, lastMs)) {
-        GTEST_SKIP() << "no game starts: the input poll reads no keys yet";
-    }
+    ASSERT_TRUE(game.answer({"select play", 1, choose(VK_LEFT)}, lastMs)) << game.seen();
     const int route[6][2] = {{0, VK_LEFT}, {1, VK_RIGHT}, {4, VK_RIGHT}, {8, VK_LEFT}, {12, VK_LEFT}, {17, VK_RIGHT}};
     for (const auto& r : route) {
-        ASSERT_TRUE(game.answer({"route " + std::to_string(r[0]), 1, choose(r[1])}, lastMs)) << "route " << r[0];
+        ASSERT_TRUE(game.answer({"route " + std::to_string(r[0]), 1, choose(r[1])}, lastMs)) << game.seen();
     }
     const std::vector<Tap> name = {{2, VK_RIGHT},  {4, VK_SPACE},  {6, VK_SPACE},  {8, VK_RIGHT},
                                    {10, VK_RIGHT}, {12, VK_RIGHT}, {14, VK_SPACE}};
-    ASSERT_TRUE(game.answer({"name entry", 1, name}, lastMs));
+    ASSERT_TRUE(game.answer({"name entry", 1, name, 600000}, lastMs)) << game.seen();
     ASSERT_TRUE(game.answer({"top", 2, {}}, lastMs));
 
     const ProgramRun run = game.run(lastMs + 20000);
@@ -252,12 +261,10 @@ TEST(PuzzleMode, ALossOffersTheContinueWhichReplaysTheStage) {
 
     std::int64_t lastMs = 0;
     ASSERT_TRUE(game.answer({"top", 1, {{4, VK_SPACE}}}, lastMs));
-    if (!game.answer({"select play", 1, choose(VK_LEFT)}, lastMs)) {
-        GTEST_SKIP() << "no game starts: the input poll reads no keys yet";
-    }
-    ASSERT_TRUE(game.answer({"route 0", 1, choose(VK_LEFT)}, lastMs));
+    ASSERT_TRUE(game.answer({"select play", 1, choose(VK_LEFT)}, lastMs)) << game.seen();
+    ASSERT_TRUE(game.answer({"route 0", 1, choose(VK_LEFT)}, lastMs)) << game.seen() << "\n" << game.script();
     // Take the first continue; let the second count-down run out.
-    ASSERT_TRUE(game.answer({"continue", 1, {{20, VK_SPACE}}}, lastMs));
+    ASSERT_TRUE(game.answer({"continue", 1, {{20, VK_SPACE}}}, lastMs)) << game.seen();
     ASSERT_TRUE(game.answer({"top", 2, {}}, lastMs));
 
     const ProgramRun run = game.run(lastMs + 20000);

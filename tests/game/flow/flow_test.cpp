@@ -48,14 +48,27 @@ TEST(SelectScreen, ChoiceMovesOncePerPressAndStaysInRange) {
     for (const auto& c : cases) {
         SelectChoice s;
         s.firstScreen = c.first;
+        selectScreenPoll(s, false, 0, 30);
         for (const Poll& p : c.polls) selectScreenPoll(s, p.reported, p.command, 30);
         EXPECT_EQ(s.c, c.wantC);
         EXPECT_EQ(s.k, 0);
     }
 }
 
+TEST(SelectScreen, AFireHeldFromTheTitleChoosesNothing) {
+    SelectChoice s;
+    selectScreenPoll(s, true, 1, 30);
+    selectScreenPoll(s, true, 1, 30);
+    EXPECT_EQ(s.k, 0);
+    selectScreenPoll(s, false, 0, 30);
+    selectScreenPoll(s, true, 1, 30);
+    EXPECT_EQ(s.k, 20);
+    EXPECT_EQ(s.c, 2);
+}
+
 TEST(SelectScreen, FireOrTimeUpConfirmsAndTheChoiceThenStays) {
     SelectChoice s;
+    selectScreenPoll(s, false, 0, 12);
     selectScreenPoll(s, true, 3, 12);
     selectScreenPoll(s, false, 0, 12);
     selectScreenPoll(s, true, 1, 12);
@@ -69,6 +82,7 @@ TEST(SelectScreen, FireOrTimeUpConfirmsAndTheChoiceThenStays) {
 
     // A key held into the time-out: the choice shown is taken all the same.
     SelectChoice held;
+    selectScreenPoll(held, false, 0, 1);
     selectScreenPoll(held, true, 2, 1);
     ASSERT_EQ(held.c, 1);
     selectScreenPoll(held, true, 2, 0);
