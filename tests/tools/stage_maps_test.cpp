@@ -398,3 +398,77 @@ TEST(StageMaps, BotClearsEveryPuzzleStageAndTheTableRises) {
     }
 }
 
+
+namespace {
+
+struct Lesson {
+    int map;
+    int frames;
+    std::vector<std::pair<int, int>> targets;  // frame: angle
+    std::vector<int> fires;
+};
+
+struct ShotReport {
+    int frame, angle, col, row, before, after;
+};
+
+// Plays a how-to-play stage from its script, as the scene drives the shooter: the target angle is
+// set on the listed frames, the launcher steps toward it, and the fire frames fire.
+std::vector<ShotReport> playLesson(const Lesson& lesson, int& clearedOnFrame) {
+    resetRandom();
+    playLevel = 2;
+    attractMode = 1;
+    prepareEngine();
+    extraShotsStage = 0;
+    EXPECT_TRUE(loadPuzzleStage(static_cast<std::int16_t>(lesson.map)));
+    PlayerRecord& p = players[0];
+    p.launcherReady = 1;
+    clearedOnFrame = 0;
+    std::vector<ShotReport> shots;
+    int target = 31;
+    bool flying = false;
+    while (p.frameCount < lesson.frames) {
+        const std::int16_t code = p.inputCode;
+        const int before = countedCells();
+        const bool fires = code == 1 && p.launcherReady;
+        if (fires) shots.push_back({p.frameCount + 1, p.angle, -1, -1, before, before});
+        const std::int16_t r = playFrame();
+        if (fires) flying = true;
+        if (flying && (p.launcherReady || r == 2)) {
+            shots.back().col = p.landCol;
+            shots.back().row = p.landRow;
+            shots.back().after = countedCells();
+            flying = false;
+        }
+        if (r == 2 && !clearedOnFrame) clearedOnFrame = p.frameCount;
+        for (auto [f, a] : lesson.targets)
+            if (f == p.frameCount) target = a;
+        p.inputCode = static_cast<std::int16_t>(target < p.angle ? 3 : target > p.angle ? 2 : 0);
+        for (int f : lesson.fires)
+            if (f == p.frameCount) p.inputCode = 1;
+    }
+    return shots;
+}
+
+}  // namespace
+
+TEST(StageMaps, EveryLessonShotPopsOrDropsAndBothLessonsEndCleared) {
+    const Lesson lessons[] = {
+        {136, 320, {{1, 31}, {15, 10}, {25, 50}, {43, 26}, {115, 36}, {180, 31}, {250, 36}}, {60, 135, 195, 262}},
+        {137, 150, {{1, 31}, {15, 39}, {35, 44}, {50, 47}, {65, 42}, {80, 34}}, {30, 45, 60, 75, 90}},
+    };
+    for (const auto& lesson : lessons) {
+        int cleared = 0;
+        const auto shots = playLesson(lesson, cleared);
+        ASSERT_EQ(shots.size(), lesson.fires.size()) << "MAP " << lesson.map << ": a scripted fire found no bubble ready";
+        for (const auto& s : shots) {
+            // The landed bubble adds one; a pop or a drop takes at least three away.
+            EXPECT_LT(s.after, s.before) << "MAP " << lesson.map << " shot of frame " << s.frame << " at angle " << s.angle
+                                         << " rests at (" << s.col << ", " << s.row << ") and pops nothing";
+        }
+        EXPECT_GT(cleared, 0) << "MAP " << lesson.map << " is not cleared by its script";
+        EXPECT_LE(cleared, lesson.frames) << "MAP " << lesson.map;
+        // The first lesson's last shot clears the field, so its closing caption and the cheer fit.
+        EXPECT_GT(cleared, lesson.fires.back()) << "MAP " << lesson.map << " cleared before its last shot";
+    }
+}

@@ -332,35 +332,39 @@ std::vector<CatalogueEntry> build() {
         e.design = "waves / mirrored clusters";
         all.push_back(e);
     }
-    // The how-to-play stages: every scripted shot of the lesson pops or drops, the second stage
-    // clears with its last shot.
+    // The how-to-play stages, laid out for the lesson's script: every scripted shot pops or drops, and
+    // each stage is cleared by its last shot. The first: a pop on the right (X), a pop on the left that
+    // drops the bubble hanging from it (Y, then V falls), a pop straight up (Z), and the last group (W).
     {
         auto e = drawnStage("MAP", 136, MapUse::HowToPlay, 2,
                             {
-                                "D D D D C C C C",
-                                " D D D . C C C",
-                                ". . B B B B . .",
-                                " . . A A A . .",
+                                "D D D D C C C C",   // W W W W Z Z Z Z
+                                " D D D B C C C",    //  W W W Y Z Z Z
+                                ". . B B . A A .",   // . . Y Y . X X .
+                                " . E B . A A .",    //  . V Y . X X .
                             },
-                            {1, 3, 4, 2}, "lesson one");
+                            {1, 3, 4, 2, 5}, "lesson one");
         e.map.background = kRoundBackground[0];
         e.map.frame = kFrameLesson;
         e.map.music = kShortCourseMusic;
-        e.map.script = {{1, 1}, {2, 2}, {3, 3}, {4, 4}, {1, -1}};
+        e.map.script = {{1, 1}, {3, 2}, {4, 3}, {2, 4}, {2, -1}};
         all.push_back(e);
     }
+    // The second: five bands, each popped in turn from the bottom up by the five shots.
     {
         auto e = drawnStage("MAP", 137, MapUse::HowToPlay, 2,
                             {
-                                "E E D D C C B B",
-                                " E D D C C B B",
-                                "A A . . . . . .",
+                                "E E E E E E E E",
+                                " D D D D D D D",
+                                "C C C C C C C C",
+                                " B B B B B B B",
+                                "A A A A A A A A",
                             },
-                            {5, 6, 1, 3, 2}, "lesson two");
+                            {6, 7, 3, 8, 1}, "lesson two");
         e.map.background = kRoundBackground[1];
         e.map.frame = kFrameLesson;
         e.map.music = kShortCourseMusic;
-        e.map.script = {{5, 1}, {6, 2}, {1, 3}, {3, 4}, {2, 5}, {2, -1}};
+        e.map.script = {{6, 1}, {7, 2}, {3, 3}, {8, 4}, {1, 5}, {1, -1}};
         all.push_back(e);
     }
     // Game Mode 2: the short course, then the two long courses with sets of their own.
