@@ -79,6 +79,11 @@ TEST_F(ClosingScenesTest, EachSceneFreesWhatItLoadedAndWhatItTookOver) {
         EXPECT_EQ(loaded(), c.vsBack ? withVs : startUp) << c.name;
         EXPECT_EQ(roundNumber, c.modePictures.empty() ? 7 : 0) << c.name;
     }
+    // The game over piece is also a puzzle bubble: the scene leaves it to the mode that holds it.
+    load(kPuzzle);
+    playGameOverScene();
+    EXPECT_TRUE(spriteLoaded(406));
+
     // The two entries stored their records, with the blank name of a time-out.
     EXPECT_EQ(options.bestPuzzle[0].score, 5000);
     EXPECT_EQ(std::memcmp(options.bestPuzzle[0].name, "   ", 4), 0);
