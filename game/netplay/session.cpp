@@ -10,3 +10,4 @@ void closeDirectPlay() {}
 // Until network play is built: no session can be set up and nothing is sent.
 int startNetworkPlay() { return 0; }
 void sendNetMessage(const char*, std::int32_t) {}
+void vs_net() {}

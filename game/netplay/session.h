@@ -21,3 +21,5 @@ void closeDirectPlay();
 int startNetworkPlay();
 // Sends one message to the peer; the payload is already in the send buffer after the word.
 void sendNetMessage(const char* word, std::int32_t payloadLength);
+// The network VS loop; returns when the match ends.
+void vs_net();

@@ -22,6 +22,7 @@ std::int32_t aimGuide2P = 0;
 std::int32_t menuGameStart = 0;
 std::int32_t menuNetwork = 0;
 std::int32_t menuReturnToDemo = 0;
+std::int32_t mouseX = 0;
 
 namespace {
 
@@ -240,6 +241,9 @@ host::LResult mainWndProc(host::WindowHandle window, std::uint32_t message, host
         handleMenuCommand(static_cast<std::uint32_t>(wParam));
         break;
     }
+    case host::WM_MOUSEMOVE:
+        mouseX = static_cast<std::int16_t>(lParam & 0xFFFF);
+        break;
     case host::WM_LBUTTONDOWN:
         // While the pause menu is up a click is the menu's own, never a fire.
         if (!paused) {

@@ -13,6 +13,8 @@ extern std::int32_t aimGuide2P;
 extern std::int32_t menuGameStart;
 extern std::int32_t menuNetwork;
 extern std::int32_t menuReturnToDemo;
+// The last horizontal mouse position, in display pixels, kept for the mouse aim.
+extern std::int32_t mouseX;
 
 host::LResult mainWndProc(host::WindowHandle window, std::uint32_t message, host::WParam wParam, host::LParam lParam);
 // One menu command (the whole wParam of WM_COMMAND).

@@ -49,7 +49,7 @@ public:
     bool channelPlaying(int channel) override {
         auto c = channels_.find(channel);
         if (c == channels_.end() || !c->second.active) return false;
-        return c->second.loop || clock_.peekMillis() < c->second.endsAt;
+        return c->second.loop || clock_.millis() < c->second.endsAt;
     }
 
     void startTrack(const std::string&, std::uint32_t, std::uint64_t) override {}

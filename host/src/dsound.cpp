@@ -34,7 +34,8 @@ struct Samples {
     }
 };
 
-std::uint64_t now() { return detail::backend().peekMillis(); }
+// Status queries read the clock like the game does, so a wait on a status always moves time on.
+std::uint64_t now() { return detail::backend().millis(); }
 
 class Buffer final : public SoundBuffer {
 public:

@@ -72,7 +72,8 @@ std::set<std::string> failing;
 MciDeviceId stringDevice = 0;
 std::atomic<std::uint64_t> finishedToken{0};
 
-std::uint64_t now() { return detail::backend().peekMillis(); }
+// Status queries read the clock like the game does, so a wait on a status always moves time on.
+std::uint64_t now() { return detail::backend().millis(); }
 
 std::string cdFolder() {
     if (!folderOverride.empty()) return folderOverride;
