@@ -271,10 +271,25 @@ CatalogueEntry versusStage(const std::string& dir, int number, int step, int ste
                                       Family::Pillars, Family::Blob,    Family::Vee,   Family::Diamond};
     for (int attempt = 0; attempt < 60; ++attempt) {
         Dice dice(static_cast<std::uint64_t>(number) * 6151u + static_cast<std::uint64_t>(salt) * 3571u + attempt);
-        const Family fam = families[(step + attempt) % 8];
-        Shape shape = makeFamily(fam, 2, depth, dice);
-        colourShape(shape, 2, step < steps / 3 ? Colouring::Diagonal : Colouring::MirroredClusters, colours,
-                    step < steps / 2 ? 3 : 2, dice);
+        Shape shape;
+        std::string design;
+        const auto& figures = narrowFigures();
+        if ((step + attempt) % 3 == 2) {
+            // A figure: the narrow field's figures fit each of the two fields.
+            const Figure& f = figures[(step * 5 + attempt + salt) % figures.size()];
+            shape = figureShape(f);
+            int lowest = 0;
+            for (const auto& c : shape) lowest = std::max(lowest, c.row);
+            if (lowest > depth + 2) continue;
+            colourShape(shape, 2, step < steps / 3 ? Colouring::AsDrawn : Colouring::MirroredClusters, colours, 3, dice);
+            design = f.name;
+        } else {
+            const Family fam = families[(step + attempt + salt) % 8];
+            shape = makeFamily(fam, 2, depth, dice);
+            colourShape(shape, 2, step < steps / 3 ? Colouring::Diagonal : Colouring::MirroredClusters, colours,
+                        step < steps / 2 ? 3 : 2, dice);
+            design = familyName(fam);
+        }
         if (shape.size() < 14) continue;
         if (kind15 && step % 3 == 1) {
             // A few lone ornaments among breakable bubbles.
@@ -298,7 +313,7 @@ CatalogueEntry versusStage(const std::string& dir, int number, int step, int ste
         e.allowsKind15 = kind15;
         e.set = set;
         e.round = step + 1;
-        e.design = std::string(familyName(fam));
+        e.design = design;
         return e;
     }
     giveUp(dir + " " + std::to_string(number), {"no attempt fits the plan"});
