@@ -35,20 +35,31 @@ namespace {
 namespace fs = std::filesystem;
 using stages::CatalogueEntry;
 
-// Writes the catalogue as the generator does into a program directory of its own.
-const std::string& mapDir() {
-    static const std::string dir = [] {
-        const fs::path d = fs::temp_directory_path() / ("zindle_maps_" + std::to_string(getpid()));
-        for (const char* sub : {"MAP", "VS", "COM"}) fs::create_directories(d / sub);
+// Writes the catalogue as the generator does into a program directory of its own, removed again when
+// the test program ends.
+struct MapDir {
+    fs::path path;
+    pid_t owner = getpid();
+    MapDir() : path(fs::temp_directory_path() / ("zindle_maps_" + std::to_string(getpid()))) {
+        for (const char* sub : {"MAP", "VS", "COM"}) fs::create_directories(path / sub);
         for (const auto& e : stages::catalogue()) {
             char name[16];
             std::snprintf(name, sizeof name, "%03d.map", e.number);
             const auto bytes = stages::encodeMap(e.map);
-            std::ofstream(d / e.dir / name, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+            std::ofstream(path / e.dir / name, std::ios::binary)
+                .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
         }
-        return d.string();
-    }();
-    return dir;
+    }
+    ~MapDir() {
+        std::error_code ignored;
+        if (getpid() == owner) fs::remove_all(path, ignored);
+    }
+};
+
+const std::string& mapDir() {
+    static const MapDir dir;
+    static const std::string text = dir.path.string();
+    return text;
 }
 
 std::set<int> range(int from, int to) {
@@ -247,7 +258,7 @@ TEST(StageMaps, TheRuleCheckRefusesBrokenMaps) {
     stages::StageMap good;
     good.layout = 1;
     good.background = 247;
-    good.frame = 254;
+    good.frame = 260;
     good.allowed[0] = true;
     good.bubbles = {{1, 0, 0}, {1, 1, 0}, {2, 0, 1}};
     ASSERT_TRUE(stages::checkMap(good, stages::MapUse::Puzzle, false).empty());
