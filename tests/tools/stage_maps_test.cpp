@@ -156,6 +156,49 @@ long judge(std::int16_t result, int before, std::int16_t colour) {
     return score;
 }
 
+// The bot's aim: every angle is tried through the engine itself, and near the bottom line the best
+// three are looked at one shot further, with the bubble that comes next.
+int chooseAngle() {
+    static Snapshot snap, after;
+    snap.save();
+    const int before = countedCells();
+    const std::int16_t colour = players[0].currentColour;
+    long score[62];
+    for (int a = 1; a <= 61; ++a) {
+        score[a] = judge(fireAt(a), before, colour);
+        snap.restore();
+    }
+    const PlayerRecord& p = players[0];
+    if (p.shotsToDrop <= 2 || findLowestRow() + p.ceilingDrop >= 7) {
+        int order[61];
+        for (int a = 1; a <= 61; ++a) order[a - 1] = a;
+        std::partial_sort(order, order + 3, order + 61, [&](int x, int y) { return score[x] > score[y]; });
+        for (int k = 0; k < 3; ++k) {
+            const int a = order[k];
+            if (score[a] >= 1000000000L || score[a] <= -1000000000L) continue;
+            const std::int16_t r = fireAt(a);
+            if (r == 0) {
+                after.save();
+                const int mid = countedCells();
+                const std::int16_t next = players[0].currentColour;
+                long second = -2000000000L;
+                for (int b = 1; b <= 61; b += 2) {
+                    second = std::max(second, judge(fireAt(b), mid, next));
+                    after.restore();
+                }
+                score[a] += std::max(-100000L, second) / 2 + 1;
+            }
+            snap.restore();
+        }
+    }
+    long best = -2000000000L;
+    int bestAngle = 31;
+    for (int a = 1; a <= 61; ++a)
+        if (score[a] > best || (score[a] == best && std::abs(a - 31) < std::abs(bestAngle - 31)))
+            best = score[a], bestAngle = a;
+    return bestAngle;
+}
+
 struct Outcome {
     bool cleared = false;
     int shots = 0;
@@ -167,45 +210,8 @@ Outcome playStage(int number, int seed, int level) {
     for (int i = 0; i < seed * 977 + 13; ++i) nextRandom();
     Outcome out;
     if (!startStage(number, level, false)) return out;
-    static Snapshot snap, after;
     for (out.shots = 0; out.shots < 150;) {
-        snap.save();
-        const int before = countedCells();
-        const std::int16_t colour = players[0].currentColour;
-        long score[62];
-        for (int a = 1; a <= 61; ++a) {
-            score[a] = judge(fireAt(a), before, colour);
-            snap.restore();
-        }
-        // Near the bottom line it looks one shot further ahead, with the bubble that comes next.
-        const PlayerRecord& p = players[0];
-        if (p.shotsToDrop <= 2 || findLowestRow() + p.ceilingDrop >= 7) {
-            int order[61];
-            for (int a = 1; a <= 61; ++a) order[a - 1] = a;
-            std::partial_sort(order, order + 3, order + 61, [&](int x, int y) { return score[x] > score[y]; });
-            for (int k = 0; k < 3; ++k) {
-                const int a = order[k];
-                if (score[a] >= 1000000000L || score[a] <= -1000000000L) continue;
-                const std::int16_t r = fireAt(a);
-                if (r == 0) {
-                    after.save();
-                    const int mid = countedCells();
-                    const std::int16_t next = players[0].currentColour;
-                    long second = -2000000000L;
-                    for (int b = 1; b <= 61; b += 2) {
-                        second = std::max(second, judge(fireAt(b), mid, next));
-                        after.restore();
-                    }
-                    score[a] += std::max(-100000L, second) / 2 + 1;
-                }
-                snap.restore();
-            }
-        }
-        long best = -2000000000L;
-        int bestAngle = 31;
-        for (int a = 1; a <= 61; ++a)
-            if (score[a] > best || (score[a] == best && std::abs(a - 31) < std::abs(bestAngle - 31)))
-                best = score[a], bestAngle = a;
+        const int bestAngle = chooseAngle();
         players[0].angle = static_cast<std::int16_t>(bestAngle);
         players[0].inputCode = 1;
         ++out.shots;
@@ -481,5 +487,28 @@ TEST(StageMaps, EveryLessonShotPopsOrDropsAndBothLessonsEndCleared) {
         EXPECT_LE(cleared, lesson.frames) << "MAP " << lesson.map;
         // The first lesson's last shot clears the field, so its closing caption and the cheer fit.
         EXPECT_GT(cleared, lesson.fires.back()) << "MAP " << lesson.map << " cleared before its last shot";
+    }
+}
+
+// The puzzle demonstration plays 250 frames without a ceiling drop; its field must last them, even
+// against the bot, which fires the moment a bubble is ready (the computer's aim is no faster).
+TEST(StageMaps, TheDemonstrationFieldLastsItsFrames) {
+    for (int seed = 0; seed < 3; ++seed) {
+        resetRandom();
+        for (int i = 0; i < seed * 977 + 13; ++i) nextRandom();
+        ASSERT_TRUE(startStage(135, 2, true));
+        PlayerRecord& p = players[0];
+        int shots = 0;
+        while (p.frameCount < 250) {
+            if (p.launcherReady) {
+                p.angle = static_cast<std::int16_t>(chooseAngle());
+                p.inputCode = 1;
+                ++shots;
+            }
+            const std::int16_t r = playFrame();
+            p.inputCode = 0;
+            ASSERT_EQ(r, 0) << "the demonstration ended on frame " << p.frameCount << " after " << shots << " shots";
+        }
+        EXPECT_GT(countedCells(), 0);
     }
 }

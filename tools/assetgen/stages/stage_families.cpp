@@ -132,7 +132,6 @@ Shape makeFamily(Family f, int layout, int depth, Dice& dice) {
         for (int k = 0; k < hooks; ++k) {
             int hx = (w * (2 * k + 1)) / (2 * hooks);
             if (hx % 2) --hx;
-            const int centreCol = hx / 2 - (blobRow % 2 ? 0 : 0);
             for (int r = 0; r < blobRow; ++r) {
                 int c = (hx - r % 2) / 2;
                 cells.insert({c, r});
@@ -142,7 +141,6 @@ Shape makeFamily(Family f, int layout, int depth, Dice& dice) {
             for (int r = blobRow - 1; r <= blobRow + 1; ++r)
                 for (int c = 0; c < columnsInRow(layout, r); ++c)
                     if (r < kRows && hexDistance(c, r, bc, blobRow) <= 1) cells.insert({c, r});
-            (void)centreCol;
         }
         for (auto [c, r] : cells)
             if (cellInField(layout, c, r)) s.push_back({c, r, 'A'});
@@ -235,7 +233,6 @@ Shape makeFamily(Family f, int layout, int depth, Dice& dice) {
         break;  // built from figures by the catalogue
     case Family::Letters:
         s = makeWord(stageWords()[dice.below(static_cast<int>(stageWords().size()))]);
-        (void)w;
         break;
     }
     std::sort(s.begin(), s.end(), [](const ShapeCell& a, const ShapeCell& b) {
