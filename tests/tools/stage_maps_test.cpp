@@ -246,6 +246,10 @@ TEST(StageMaps, EveryMapIsInPlaceAndKeepsTheRules) {
         // Lesson maps aside, puzzle maps keep to the one-field layouts; two-field maps to layout 2.
         if (e.dir == "MAP") EXPECT_EQ(e.map.layout == 2, e.number == 136 || e.number == 137) << e.number;
         else EXPECT_EQ(e.map.layout, 2);
+        // The attract scenes load no ornament pictures.
+        if (e.dir == "MAP" && e.number >= 135 && e.number <= 137) {
+            for (const auto& b : e.map.bubbles) EXPECT_LT(b.kind, 15) << "MAP " << e.number;
+        }
     }
     std::set<int> puzzle = range(0, 137);
     for (int n : range(150, 154)) puzzle.insert(n);
