@@ -405,6 +405,23 @@ TEST(StageMaps, BotClearsEveryPuzzleStageAndTheTableRises) {
                     1.0 * row.bubbles / row.maps, 1.0 * row.colours / row.maps, 1.0 * row.lowest / row.maps,
                     row.cleared ? 1.0 * row.shots / row.cleared : 0.0, row.cleared, row.runs);
     }
+    // The two-field sets, by stage of their course (their rounds are played against a person or the
+    // computer, so no bot figures here).
+    std::map<std::pair<std::string, int>, Row> versus;
+    for (const auto& e : all) {
+        if (e.dir == "MAP") continue;
+        const auto s = stages::mapStats(e.map);
+        const char* course = e.number >= 101 ? "-2" : (e.dir == "COM" && e.number >= 13 ? "-S" : "-1");
+        Row& row = versus[{e.dir + course, (e.round + 3) / 4}];
+        row.maps += 1;
+        row.bubbles += s.bubbles;
+        row.colours += s.colours;
+        row.lowest += s.lowestRow;
+    }
+    std::printf("%-6s %5s %5s %8s %8s %6s\n", "set", "part", "maps", "bubbles", "colours", "lowest");
+    for (const auto& [key, row] : versus)
+        std::printf("%-6s %5d %5d %8.1f %8.2f %6.2f\n", key.first.c_str(), key.second, row.maps, 1.0 * row.bubbles / row.maps,
+                    1.0 * row.colours / row.maps, 1.0 * row.lowest / row.maps);
     // Each round of a long course starts fuller, with more colours and lower rows than the one before.
     if (kEvery == 1) {
         for (const char* set : {"GM1", "GM2-2", "GM2-3"}) {
