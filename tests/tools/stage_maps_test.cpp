@@ -8,9 +8,9 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <atomic>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -204,7 +204,8 @@ struct Outcome {
     int shots = 0;
 };
 
-// The bot: before every shot it tries every angle through the engine itself and takes the best field.
+// The bot plays a stage to its end, on the colour sequence the seed starts: cleared, or lost when the
+// bubbles reach the bottom line (a stage's shot budget is what the ceiling leaves it).
 Outcome playStage(int number, int seed, int level) {
     resetRandom();
     for (int i = 0; i < seed * 977 + 13; ++i) nextRandom();
@@ -371,7 +372,7 @@ TEST(StageMaps, BotClearsEveryPuzzleStageAndTheTableRises) {
         for (int s = 0; s < kSeeds; ++s) jobs.push_back({i, s});
     }
     std::reverse(jobs.begin(), jobs.end());  // the long late stages first, so no worker ends far behind
-    const auto runs = playAll(jobs, 2);
+    const auto runs = playAll(jobs, 2);  // the default level, NORMAL
     ASSERT_EQ(runs.size(), jobs.size()) << "a worker stopped early";
 
     std::map<int, std::pair<int, int>> byEntry;  // cleared, shots of the cleared runs
