@@ -8,9 +8,9 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <atomic>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -35,20 +35,31 @@ namespace {
 namespace fs = std::filesystem;
 using stages::CatalogueEntry;
 
-// Writes the catalogue as the generator does into a program directory of its own.
-const std::string& mapDir() {
-    static const std::string dir = [] {
-        const fs::path d = fs::temp_directory_path() / ("zindle_maps_" + std::to_string(getpid()));
-        for (const char* sub : {"MAP", "VS", "COM"}) fs::create_directories(d / sub);
+// Writes the catalogue as the generator does into a program directory of its own, removed again when
+// the test program ends.
+struct MapDir {
+    fs::path path;
+    pid_t owner = getpid();
+    MapDir() : path(fs::temp_directory_path() / ("zindle_maps_" + std::to_string(getpid()))) {
+        for (const char* sub : {"MAP", "VS", "COM"}) fs::create_directories(path / sub);
         for (const auto& e : stages::catalogue()) {
             char name[16];
             std::snprintf(name, sizeof name, "%03d.map", e.number);
             const auto bytes = stages::encodeMap(e.map);
-            std::ofstream(d / e.dir / name, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+            std::ofstream(path / e.dir / name, std::ios::binary)
+                .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
         }
-        return d.string();
-    }();
-    return dir;
+    }
+    ~MapDir() {
+        std::error_code ignored;
+        if (getpid() == owner) fs::remove_all(path, ignored);
+    }
+};
+
+const std::string& mapDir() {
+    static const MapDir dir;
+    static const std::string text = dir.path.string();
+    return text;
 }
 
 std::set<int> range(int from, int to) {
@@ -145,56 +156,63 @@ long judge(std::int16_t result, int before, std::int16_t colour) {
     return score;
 }
 
+// The bot's aim: every angle is tried through the engine itself, and near the bottom line the best
+// three are looked at one shot further, with the bubble that comes next.
+int chooseAngle() {
+    static Snapshot snap, after;
+    snap.save();
+    const int before = countedCells();
+    const std::int16_t colour = players[0].currentColour;
+    long score[62];
+    for (int a = 1; a <= 61; ++a) {
+        score[a] = judge(fireAt(a), before, colour);
+        snap.restore();
+    }
+    const PlayerRecord& p = players[0];
+    if (p.shotsToDrop <= 2 || findLowestRow() + p.ceilingDrop >= 7) {
+        int order[61];
+        for (int a = 1; a <= 61; ++a) order[a - 1] = a;
+        std::partial_sort(order, order + 3, order + 61, [&](int x, int y) { return score[x] > score[y]; });
+        for (int k = 0; k < 3; ++k) {
+            const int a = order[k];
+            if (score[a] >= 1000000000L || score[a] <= -1000000000L) continue;
+            const std::int16_t r = fireAt(a);
+            if (r == 0) {
+                after.save();
+                const int mid = countedCells();
+                const std::int16_t next = players[0].currentColour;
+                long second = -2000000000L;
+                for (int b = 1; b <= 61; b += 2) {
+                    second = std::max(second, judge(fireAt(b), mid, next));
+                    after.restore();
+                }
+                score[a] += std::max(-100000L, second) / 2 + 1;
+            }
+            snap.restore();
+        }
+    }
+    long best = -2000000000L;
+    int bestAngle = 31;
+    for (int a = 1; a <= 61; ++a)
+        if (score[a] > best || (score[a] == best && std::abs(a - 31) < std::abs(bestAngle - 31)))
+            best = score[a], bestAngle = a;
+    return bestAngle;
+}
+
 struct Outcome {
     bool cleared = false;
     int shots = 0;
 };
 
-// The bot: before every shot it tries every angle through the engine itself and takes the best field.
+// The bot plays a stage to its end, on the colour sequence the seed starts: cleared, or lost when the
+// bubbles reach the bottom line (a stage's shot budget is what the ceiling leaves it).
 Outcome playStage(int number, int seed, int level) {
     resetRandom();
     for (int i = 0; i < seed * 977 + 13; ++i) nextRandom();
     Outcome out;
     if (!startStage(number, level, false)) return out;
-    static Snapshot snap, after;
     for (out.shots = 0; out.shots < 150;) {
-        snap.save();
-        const int before = countedCells();
-        const std::int16_t colour = players[0].currentColour;
-        long score[62];
-        for (int a = 1; a <= 61; ++a) {
-            score[a] = judge(fireAt(a), before, colour);
-            snap.restore();
-        }
-        // Near the bottom line it looks one shot further ahead, with the bubble that comes next.
-        const PlayerRecord& p = players[0];
-        if (p.shotsToDrop <= 2 || findLowestRow() + p.ceilingDrop >= 7) {
-            int order[61];
-            for (int a = 1; a <= 61; ++a) order[a - 1] = a;
-            std::partial_sort(order, order + 3, order + 61, [&](int x, int y) { return score[x] > score[y]; });
-            for (int k = 0; k < 3; ++k) {
-                const int a = order[k];
-                if (score[a] >= 1000000000L || score[a] <= -1000000000L) continue;
-                const std::int16_t r = fireAt(a);
-                if (r == 0) {
-                    after.save();
-                    const int mid = countedCells();
-                    const std::int16_t next = players[0].currentColour;
-                    long second = -2000000000L;
-                    for (int b = 1; b <= 61; b += 2) {
-                        second = std::max(second, judge(fireAt(b), mid, next));
-                        after.restore();
-                    }
-                    score[a] += std::max(-100000L, second) / 2 + 1;
-                }
-                snap.restore();
-            }
-        }
-        long best = -2000000000L;
-        int bestAngle = 31;
-        for (int a = 1; a <= 61; ++a)
-            if (score[a] > best || (score[a] == best && std::abs(a - 31) < std::abs(bestAngle - 31)))
-                best = score[a], bestAngle = a;
+        const int bestAngle = chooseAngle();
         players[0].angle = static_cast<std::int16_t>(bestAngle);
         players[0].inputCode = 1;
         ++out.shots;
@@ -229,6 +247,10 @@ TEST(StageMaps, EveryMapIsInPlaceAndKeepsTheRules) {
         // Lesson maps aside, puzzle maps keep to the one-field layouts; two-field maps to layout 2.
         if (e.dir == "MAP") EXPECT_EQ(e.map.layout == 2, e.number == 136 || e.number == 137) << e.number;
         else EXPECT_EQ(e.map.layout, 2);
+        // The attract scenes load no ornament pictures.
+        if (e.dir == "MAP" && e.number >= 135 && e.number <= 137) {
+            for (const auto& b : e.map.bubbles) EXPECT_LT(b.kind, 15) << "MAP " << e.number;
+        }
     }
     std::set<int> puzzle = range(0, 137);
     for (int n : range(150, 154)) puzzle.insert(n);
@@ -247,7 +269,7 @@ TEST(StageMaps, TheRuleCheckRefusesBrokenMaps) {
     stages::StageMap good;
     good.layout = 1;
     good.background = 247;
-    good.frame = 254;
+    good.frame = 260;
     good.allowed[0] = true;
     good.bubbles = {{1, 0, 0}, {1, 1, 0}, {2, 0, 1}};
     ASSERT_TRUE(stages::checkMap(good, stages::MapUse::Puzzle, false).empty());
@@ -350,7 +372,7 @@ TEST(StageMaps, BotClearsEveryPuzzleStageAndTheTableRises) {
         for (int s = 0; s < kSeeds; ++s) jobs.push_back({i, s});
     }
     std::reverse(jobs.begin(), jobs.end());  // the long late stages first, so no worker ends far behind
-    const auto runs = playAll(jobs, 2);
+    const auto runs = playAll(jobs, 2);  // the default level, NORMAL
     ASSERT_EQ(runs.size(), jobs.size()) << "a worker stopped early";
 
     std::map<int, std::pair<int, int>> byEntry;  // cleared, shots of the cleared runs
@@ -384,6 +406,23 @@ TEST(StageMaps, BotClearsEveryPuzzleStageAndTheTableRises) {
                     1.0 * row.bubbles / row.maps, 1.0 * row.colours / row.maps, 1.0 * row.lowest / row.maps,
                     row.cleared ? 1.0 * row.shots / row.cleared : 0.0, row.cleared, row.runs);
     }
+    // The two-field sets, by stage of their course (their rounds are played against a person or the
+    // computer, so no bot figures here).
+    std::map<std::pair<std::string, int>, Row> versus;
+    for (const auto& e : all) {
+        if (e.dir == "MAP") continue;
+        const auto s = stages::mapStats(e.map);
+        const char* course = e.number >= 101 ? "-2" : (e.dir == "COM" && e.number >= 13 ? "-S" : "-1");
+        Row& row = versus[{e.dir + course, (e.round + 3) / 4}];
+        row.maps += 1;
+        row.bubbles += s.bubbles;
+        row.colours += s.colours;
+        row.lowest += s.lowestRow;
+    }
+    std::printf("%-6s %5s %5s %8s %8s %6s\n", "set", "part", "maps", "bubbles", "colours", "lowest");
+    for (const auto& [key, row] : versus)
+        std::printf("%-6s %5d %5d %8.1f %8.2f %6.2f\n", key.first.c_str(), key.second, row.maps, 1.0 * row.bubbles / row.maps,
+                    1.0 * row.colours / row.maps, 1.0 * row.lowest / row.maps);
     // Each round of a long course starts fuller, with more colours and lower rows than the one before.
     if (kEvery == 1) {
         for (const char* set : {"GM1", "GM2-2", "GM2-3"}) {
@@ -470,5 +509,28 @@ TEST(StageMaps, EveryLessonShotPopsOrDropsAndBothLessonsEndCleared) {
         EXPECT_LE(cleared, lesson.frames) << "MAP " << lesson.map;
         // The first lesson's last shot clears the field, so its closing caption and the cheer fit.
         EXPECT_GT(cleared, lesson.fires.back()) << "MAP " << lesson.map << " cleared before its last shot";
+    }
+}
+
+// The puzzle demonstration plays 250 frames without a ceiling drop; its field must last them, even
+// against the bot, which fires the moment a bubble is ready (the computer's aim is no faster).
+TEST(StageMaps, TheDemonstrationFieldLastsItsFrames) {
+    for (int seed = 0; seed < 3; ++seed) {
+        resetRandom();
+        for (int i = 0; i < seed * 977 + 13; ++i) nextRandom();
+        ASSERT_TRUE(startStage(135, 2, true));
+        PlayerRecord& p = players[0];
+        int shots = 0;
+        while (p.frameCount < 250) {
+            if (p.launcherReady) {
+                p.angle = static_cast<std::int16_t>(chooseAngle());
+                p.inputCode = 1;
+                ++shots;
+            }
+            const std::int16_t r = playFrame();
+            p.inputCode = 0;
+            ASSERT_EQ(r, 0) << "the demonstration ended on frame " << p.frameCount << " after " << shots << " shots";
+        }
+        EXPECT_GT(countedCells(), 0);
     }
 }

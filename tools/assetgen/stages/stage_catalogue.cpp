@@ -53,7 +53,7 @@ PuzzlePlan planFor(int round, int stage, int course) {
     // The third course hangs every stage a row lower and fuller.
     const int hard = course == 3 ? 1 : 0;
     p.colours = colours[round - 1][stage];
-    p.depth = std::min(8, depth[round - 1][stage] + hard);
+    p.depth = std::min(7, depth[round - 1][stage] + hard);
     p.fewest = fewest[round - 1] + 2 * stage + 6 * hard;
     p.most = most[round - 1] + 2 * stage + 6 * hard;
     static const int clusterSize[6] = {4, 4, 3, 3, 3, 4};
@@ -167,7 +167,7 @@ CatalogueEntry puzzleStage(int number, int node, int stage, int course, int salt
     }
     static const Family families[] = {Family::Stripes, Family::Pyramid, Family::Vee,   Family::Chandelier,
                                       Family::Pillars, Family::Lattice, Family::Diamond, Family::Blob,
-                                      Family::Waves,   Family::Rings,   Family::Twins};
+                                      Family::Waves,   Family::Rings,   Family::Letters};
     const auto& figures = narrowFigures();
     for (int attempt = 0; attempt < 400; ++attempt) {
         Dice dice(static_cast<std::uint64_t>(number) * 7919u + static_cast<std::uint64_t>(salt) * 104729u + attempt);
@@ -177,6 +177,7 @@ CatalogueEntry puzzleStage(int number, int node, int stage, int course, int salt
         int layout = 0;
         std::string design;
         Colouring colouring = colouringFor(round, dice);
+        bool figure = false;  // drawn shapes are kept whole: never trimmed, a little deeper allowed
         const int choice = (node * 5 + stage + salt + attempt) % 14;
         if (choice < 3) {
             std::vector<const Figure*> fit;
@@ -186,8 +187,9 @@ CatalogueEntry puzzleStage(int number, int node, int stage, int course, int salt
             shape = figureShape(f);
             design = f.name;
             layout = 1;
+            figure = true;
             if (round <= 2 && dice.below(2)) colouring = Colouring::AsDrawn;
-        } else if (choice == 3) {
+        } else if (choice == 3 && round <= 4) {
             std::vector<const Figure*> fit;
             for (const auto& f : figures)
                 if (f.minRound <= round) fit.push_back(&f);
@@ -202,26 +204,33 @@ CatalogueEntry puzzleStage(int number, int node, int stage, int course, int salt
             for (int col = 0; col < 17; ++col)
                 if (!topCols.count(col)) shape.push_back({col, 0, 'A'});
             design = std::string("twin ") + a.name + "+" + b.name;
+            figure = true;
             layout = 0;
             colouring = round <= 2 ? Colouring::AsDrawn : colouring;
         } else {
-            const Family fam = families[(choice + dice.below(3)) % 10];
+            const Family fam = families[(choice + dice.below(3)) % 11];
             // The net's holes leave too many lone bubbles for the deepest fields.
             if (fam == Family::Lattice && round == 6) continue;
-            layout = dice.below(3) == 0 ? 1 : 0;
-            const int depth = plan.depth;
-            shape = makeFamily(fam, layout, depth, dice);
+            layout = fam == Family::Letters ? 0 : (dice.below(3) == 0 ? 1 : 0);
+            shape = makeFamily(fam, layout, plan.depth, dice);
             design = familyName(fam);
+            if (fam == Family::Letters) {
+                figure = true;
+                if (round <= 3) colouring = Colouring::AsDrawn;
+            }
         }
         colourShape(shape, layout, colouring, plan.colours, plan.clusterSize, dice);
         if (colouring != Colouring::AsDrawn) joinCeiling(shape, layout);
         design += std::string(" / ") + colouringName(colouring);
-        trimShape(shape, layout, static_cast<std::size_t>(plan.most));
-        if (static_cast<int>(shape.size()) < plan.fewest) continue;
+        if (!figure) trimShape(shape, layout, static_cast<std::size_t>(plan.most));
+        const int size = static_cast<int>(shape.size());
+        if (size < plan.fewest - (figure ? 8 : 0) || size > plan.most + (figure ? 6 : 0)) continue;
+        const int slack = figure && round <= 4 ? 2 : 0;
         int lowest = 0;
         for (const auto& c : shape) lowest = std::max(lowest, c.row);
-        // Figures are drawn to their own depth; the pressure plan limits how low a stage may reach.
-        if (lowest > plan.depth || lowest < plan.depth - 1) continue;
+        // The pressure plan limits how low a stage may reach; a drawn shape's thin lower end may reach
+        // a little further.
+        if (lowest > plan.depth + slack || lowest < plan.depth - 1) continue;
 
         if (plan.stars) sprinkle(shape, '*', 1, 1, dice);
         if (plan.still) sprinkle(shape, '#', std::min(3, round - 3), 2, dice);
@@ -237,7 +246,7 @@ CatalogueEntry puzzleStage(int number, int node, int stage, int course, int salt
                                               : node == 27 ? kFinalNodeMusic
                                                            : kRoundMusic[round - 1]);
         if (plan.scriptStar) map.script.push_back({kStar, static_cast<std::int16_t>(8 + 2 * stage)});
-        if (plan.scriptPierce) map.script.push_back({kPiercing, static_cast<std::int16_t>(11 + stage)});
+        if (plan.scriptPierce) map.script.push_back({kPiercing, static_cast<std::int16_t>(12 + 3 * stage)});
         if (!checkMap(map, MapUse::Puzzle, false).empty()) continue;
 
         CatalogueEntry e;
@@ -262,10 +271,25 @@ CatalogueEntry versusStage(const std::string& dir, int number, int step, int ste
                                       Family::Pillars, Family::Blob,    Family::Vee,   Family::Diamond};
     for (int attempt = 0; attempt < 60; ++attempt) {
         Dice dice(static_cast<std::uint64_t>(number) * 6151u + static_cast<std::uint64_t>(salt) * 3571u + attempt);
-        const Family fam = families[(step + attempt) % 8];
-        Shape shape = makeFamily(fam, 2, depth, dice);
-        colourShape(shape, 2, step < steps / 3 ? Colouring::Diagonal : Colouring::MirroredClusters, colours,
-                    step < steps / 2 ? 3 : 2, dice);
+        Shape shape;
+        std::string design;
+        const auto& figures = narrowFigures();
+        if ((step + attempt) % 3 == 2) {
+            // A figure: the narrow field's figures fit each of the two fields.
+            const Figure& f = figures[(step * 5 + attempt + salt) % figures.size()];
+            shape = figureShape(f);
+            int lowest = 0;
+            for (const auto& c : shape) lowest = std::max(lowest, c.row);
+            if (lowest > depth + 2) continue;
+            colourShape(shape, 2, step < steps / 3 ? Colouring::AsDrawn : Colouring::MirroredClusters, colours, 3, dice);
+            design = f.name;
+        } else {
+            const Family fam = families[(step + attempt + salt) % 8];
+            shape = makeFamily(fam, 2, depth, dice);
+            colourShape(shape, 2, step < steps / 3 ? Colouring::Diagonal : Colouring::MirroredClusters, colours,
+                        step < steps / 2 ? 3 : 2, dice);
+            design = familyName(fam);
+        }
         if (shape.size() < 14) continue;
         if (kind15 && step % 3 == 1) {
             // A few lone ornaments among breakable bubbles.
@@ -289,7 +313,7 @@ CatalogueEntry versusStage(const std::string& dir, int number, int step, int ste
         e.allowsKind15 = kind15;
         e.set = set;
         e.round = step + 1;
-        e.design = std::string(familyName(fam));
+        e.design = design;
         return e;
     }
     giveUp(dir + " " + std::to_string(number), {"no attempt fits the plan"});

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <map>
 #include <set>
 
@@ -27,6 +28,7 @@ const char* familyName(Family f) {
     case Family::Waves: return "waves";
     case Family::Rings: return "rings";
     case Family::Twins: return "twins";
+    case Family::Letters: return "letters";
     }
     return "?";
 }
@@ -130,7 +132,6 @@ Shape makeFamily(Family f, int layout, int depth, Dice& dice) {
         for (int k = 0; k < hooks; ++k) {
             int hx = (w * (2 * k + 1)) / (2 * hooks);
             if (hx % 2) --hx;
-            const int centreCol = hx / 2 - (blobRow % 2 ? 0 : 0);
             for (int r = 0; r < blobRow; ++r) {
                 int c = (hx - r % 2) / 2;
                 cells.insert({c, r});
@@ -140,7 +141,6 @@ Shape makeFamily(Family f, int layout, int depth, Dice& dice) {
             for (int r = blobRow - 1; r <= blobRow + 1; ++r)
                 for (int c = 0; c < columnsInRow(layout, r); ++c)
                     if (r < kRows && hexDistance(c, r, bc, blobRow) <= 1) cells.insert({c, r});
-            (void)centreCol;
         }
         for (auto [c, r] : cells)
             if (cellInField(layout, c, r)) s.push_back({c, r, 'A'});
@@ -231,6 +231,9 @@ Shape makeFamily(Family f, int layout, int depth, Dice& dice) {
     }
     case Family::Twins:
         break;  // built from figures by the catalogue
+    case Family::Letters:
+        s = makeWord(stageWords()[dice.below(static_cast<int>(stageWords().size()))]);
+        break;
     }
     std::sort(s.begin(), s.end(), [](const ShapeCell& a, const ShapeCell& b) {
         return a.row != b.row ? a.row < b.row : a.col < b.col;
@@ -240,6 +243,57 @@ Shape makeFamily(Family f, int layout, int depth, Dice& dice) {
             }),
             s.end());
     keepHanging(s, layout);
+    return s;
+}
+
+namespace {
+
+// A small font of letters three cells wide and five rows high; a stroke down one column stays joined
+// on the hexagonal grid.
+const char* letterRows(char letter) {
+    switch (letter) {
+    case 'E': return "####..###..####";
+    case 'F': return "####..###..#...";
+    case 'G': return "####..#.##.####";
+    case 'H': return "#.##.#####.##.#";
+    case 'I': return "###.#..#..#.###";
+    case 'N': return "##.#.##.##.##.#";
+    case 'O': return "####.##.##.####";
+    case 'P': return "####.#####..#..";
+    case 'S': return "####..###..####";
+    case 'U': return "#.##.##.##.####";
+    case 'W': return "#.##.##.#####.#";
+    case 'X': return "#.##.#.#.#.##.#";
+    case 'Y': return "#.##.#.#..#..#.";
+    case 'Z': return "###..#.#.#..###";
+    default: return "###############";
+    }
+}
+
+}  // namespace
+
+const std::vector<const char*>& stageWords() {
+    static const std::vector<const char*> words = {"HI", "GO", "YES", "WOW", "ZIP", "FUN", "OH", "UP", "ZEN", "SPY"};
+    return words;
+}
+
+Shape makeWord(const char* word) {
+    Shape s;
+    const int letters = static_cast<int>(std::strlen(word));
+    const int width = 4 * letters - 1;
+    const int first = (17 - width) / 2;
+    for (int c = 0; c < 17; ++c) {
+        // The bar: a piece of one colour over each letter, so it pops in a few shots.
+        const int piece = std::clamp((c - first) / 4, 0, letters - 1);
+        s.push_back({c, 0, static_cast<char>('A' + (letters + piece) % 8)});
+    }
+    for (int k = 0; k < letters; ++k) {
+        const char* rows = letterRows(word[k]);
+        for (int y = 0; y < 5; ++y)
+            for (int x = 0; x < 3; ++x)
+                if (rows[3 * y + x] == '#') s.push_back({first + 4 * k + x, y + 1, static_cast<char>('A' + k)});
+    }
+    std::erase_if(s, [](const ShapeCell& c) { return !cellInField(0, c.col, c.row); });
     return s;
 }
 

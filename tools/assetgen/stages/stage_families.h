@@ -21,9 +21,14 @@ inline int halfX(int col, int row) { return 2 * col + row % 2; }
 inline int widestHalfX(int layout) { return 2 * (layout == 0 ? 17 : 8) - 2; }
 
 // The shape families; each hangs from the ceiling and reaches down to about row `depth`.
-enum class Family { Stripes, Pyramid, Vee, Chandelier, Pillars, Lattice, Diamond, Blob, Waves, Rings, Twins };
+enum class Family { Stripes, Pyramid, Vee, Chandelier, Pillars, Lattice, Diamond, Blob, Waves, Rings, Twins, Letters };
 const char* familyName(Family f);
 Shape makeFamily(Family f, int layout, int depth, Dice& dice);
+// A word of two or three letters hanging from a bar along the ceiling, each letter in its own colour
+// slot (wide field only).
+Shape makeWord(const char* word);
+// The words the letter family spells.
+const std::vector<const char*>& stageWords();
 
 // How a shape's cells get their colour slots 'A'.. (the palette then picks the colours).
 enum class Colouring { AsDrawn, Bands, Verticals, Diagonal, Clusters, MirroredClusters, Rings };

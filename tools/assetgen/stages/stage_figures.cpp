@@ -5,6 +5,37 @@ namespace stages {
 // Each figure hangs from the ceiling row; the lower a figure reaches, the later the round it suits.
 const std::vector<Figure>& narrowFigures() {
     static const std::vector<Figure> figures = {
+        {"smile", 1, {
+            "A A A A A A A A",
+            " A B A A A B A",
+            "A B . A A . B A",
+            " C A A A A A C",
+            ". C C A A C C .",
+            " . . C C C . .",
+        }},
+        {"cat", 1, {
+            "A . . . . . . A",
+            " A B . . . B A",
+            "A A A A A A A A",
+            " A C A A A C A",
+            ". A A D D A A .",
+            " . A A A A A .",
+        }},
+        {"cloud", 1, {
+            ". . A A A A . .",
+            " . A B B B A .",
+            "A A B C C B A A",
+            " A B C C C B A",
+            ". . D . . D . .",
+            " . D . . . D .",
+        }},
+        {"bow", 1, {
+            "A A . . . . A A",
+            " B A A . A A B",
+            "B C B A A B C B",
+            " B B A D A B B",
+            ". . . D D . . .",
+        }},
         {"heart", 2, {
             ". A A . . A A .",
             " A B A . A B A",

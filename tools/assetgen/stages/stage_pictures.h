@@ -4,12 +4,13 @@
 
 namespace stages {
 
+// The picture bank draws twelve stage backgrounds from 247 on and the four frames after them.
 constexpr int kRoundBackground[6] = {247, 248, 249, 250, 251, 252};  // one look per puzzle round
-constexpr int kFrameWide = 253;       // frame around the wide field (layout 0)
-constexpr int kFrameNarrow = 254;     // frame around the narrow field (layout 1)
-constexpr int kFrameTwoFields = 255;  // frame around the two fields (layout 2)
-constexpr int kFrameLesson = 256;     // the how-to-play stages: left field and the lesson panel
-constexpr int kVersusBackground[6] = {257, 258, 259, 260, 261, 262};
+constexpr int kVersusBackground[6] = {253, 254, 255, 256, 257, 258};
+constexpr int kFrameWide = 259;       // frame around the wide field (layout 0)
+constexpr int kFrameNarrow = 260;     // frame around the narrow field (layout 1)
+constexpr int kFrameTwoFields = 261;  // frame around the two fields (layout 2)
+constexpr int kFrameLesson = 262;     // the how-to-play stages: left field and the lesson panel
 
 // Stage tunes by puzzle round, and the ones of the other stage sets.
 constexpr int kRoundMusic[6] = {0, 1, 3, 7, 8, 16};
