@@ -52,7 +52,8 @@ PuzzlePlan planFor(int round, int stage, int course) {
     static const int most[6] = {36, 46, 56, 66, 74, 82};
     // The third course hangs every stage a row lower and fuller.
     const int hard = course == 3 ? 1 : 0;
-    p.colours = colours[round - 1][stage];
+    // The fuller third course takes one colour off the fifth stage of a round, its fullest one.
+    p.colours = colours[round - 1][stage] - (hard && stage == 4 ? 1 : 0);
     p.depth = std::min(7, depth[round - 1][stage] + hard);
     p.fewest = fewest[round - 1] + 2 * stage + 6 * hard;
     p.most = most[round - 1] + 2 * stage + 6 * hard;
