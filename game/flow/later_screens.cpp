@@ -40,13 +40,3 @@ void playOpeningScene() { showNamedScreen("OPENING", 60, true); }
 void runPuzzleDemo() { showNamedScreen("PUZZLE DEMONSTRATION", 60, true); }
 void runHowToPlayDemo() { showNamedScreen("HOW TO PLAY", 60, true); }
 void runVsCpuDemo() { showNamedScreen("VS CPU DEMONSTRATION", 60, true); }
-
-void runVsMode() {
-    attractMode = 0;
-    showNamedScreen("VS", 40, false);
-}
-
-void runVsCpuMode() {
-    attractMode = 0;
-    showNamedScreen("VS CPU", 40, false);
-}

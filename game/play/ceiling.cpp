@@ -5,6 +5,7 @@
 #include "play/colours.h"
 #include "play/match.h"
 #include "play/objects.h"
+#include "play/play_trace.h"
 #include "play/player.h"
 
 std::int16_t extraShotsStage = 0;
@@ -34,7 +35,7 @@ void lowerCeiling() {
     ++p.ceilingDrop;
     p.shotsToDrop = static_cast<std::int16_t>(countPresentColours(8) + 5 - playLevel + (extraShotsStage ? 4 : 0));
     if (p.fieldRegion) p.fieldRegion->translate(0, 28);
-    playSound(8);
+    playEffect(8);
     checkDanger();
 }
 
@@ -62,7 +63,7 @@ void pushNewRow() {
         const std::int16_t kind = pickAllowedColour();
         spawnGridObject(kind, static_cast<std::int16_t>(c), fieldMinRow, 1, vsBubbleSprites[kind], 0);
     }
-    playSound(8);
+    playEffect(8);
     checkDanger();
 }
 

@@ -6,7 +6,7 @@
 #include "platform/game_state.h"
 #include "platform/pictures.h"
 #include "platform/sound.h"
-#include "play/play_draw.h"
+#include "play/play_trace.h"
 #include "play/ceiling.h"
 #include "play/character_frames.h"
 #include "play/match.h"
@@ -135,7 +135,7 @@ void drawMachine(PlayerRecord& p, int w) {
         } else if (a == 9) {
             playPicture(1652, x0, ly);
             playPicture(2117, x0, ly);
-            playSound(19);
+            playEffect(19);
         } else if (a <= 16) {
             playPicture(a + 2108, x0, ly);
         } else if (a <= 24) {
@@ -193,7 +193,7 @@ void drawHurryAndGarbage(PlayerRecord& p, int w) {
         const int q = (180 - idle) / 12, r = (180 - idle) % 12;
         if (r >= 6) {
             playPicture(799 + q + 7 * currentPlayer, p.launcherX - 64 * w, p.launcherY);
-            if (r == 11) playSound(3);
+            if (r == 11) playEffect(3);
         } else {
             playPicture(805 + 7 * currentPlayer, p.launcherX - 64 * w, p.launcherY);
         }
@@ -222,8 +222,11 @@ void drawPlayerHud() {
     drawCharacter(p, w);
     const bool showBubbles = playMode == 0 || (p.clearFrame == 0 && p.missFrame == 0);
     if (showBubbles) {
-        playPicture(kindPicture(p.currentColour, p.frameCount), p.shotX / 256, p.shotY / 256);
-        playPicture(kindPicture(p.nextColour, p.frameCount), p.launcherX + 40 * w, p.launcherY + 16);
+        // Kinds without a picture of their own (0) show nothing.
+        const int loaded = kindPicture(p.currentColour, p.frameCount);
+        const int next = kindPicture(p.nextColour, p.frameCount);
+        if (loaded) playPicture(loaded, p.shotX / 256, p.shotY / 256);
+        if (next) playPicture(next, p.launcherX + 40 * w, p.launcherY + 16);
     }
     drawScoreAndGarbage(p);
     if (p.mood != 5 && p.mood != 6) drawHurryAndGarbage(p, w);

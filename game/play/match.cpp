@@ -7,6 +7,7 @@
 #include "platform/sound.h"
 #include "play/colours.h"
 #include "play/objects.h"
+#include "play/play_trace.h"
 #include "play/player.h"
 
 std::int16_t floodColour = 0;
@@ -35,12 +36,12 @@ void takeFromField(PlayerRecord& p, std::int16_t slot) {
 
 void dropFeedback(PlayerRecord& p, int dropped, int soundWithout, int soundWith) {
     if (dropped == 0) {
-        playSound(soundWithout);
+        playEffect(soundWithout);
         return;
     }
     p.moodTimer = 24;
     p.mood = 3;
-    playSound(soundWith);
+    playEffect(soundWith);
     playCharacterVoice(0);
     scheduleSound(currentPlayer, 8, 10);
 }

@@ -1,7 +1,7 @@
 #include "play/objects.h"
 
 #include "platform/clock.h"
-#include "play/play_draw.h"
+#include "play/play_trace.h"
 #include "play/player.h"
 
 BubbleObject bubbleObjects[MAX_BUBBLE_OBJECTS] = {};

@@ -7,6 +7,7 @@
 #include "play/colours.h"
 #include "play/match.h"
 #include "play/objects.h"
+#include "play/play_trace.h"
 #include "play/player.h"
 
 const std::int16_t shotSineTable[33] = {0,    201,  401,  601,  799,  995,  1189, 1380, 1567, 1751, 1931,
@@ -65,7 +66,7 @@ bool land(PlayerRecord& p, std::int16_t& x, std::int16_t& y, ShotContact& contac
             std::int16_t cx = c, cy = r;
             cellToPixel(cx, cy);
             spawnFreeObject(14, cx, cy, 12, bubbleSprites[9], 0);
-            playSound(23);
+            playEffect(23);
         }
     } else if (kind == 10) {
         spawnGridObject(10, c, r, 1, bubbleSprites[10], 0);
@@ -95,7 +96,7 @@ std::int16_t tail(PlayerRecord& p) {
     checkDanger();
     if (p.mood == 5) return 1;
     if (!attractMode) --p.shotsToDrop;
-    if (p.shotsToDrop == 1) playSound(7);
+    if (p.shotsToDrop == 1) playEffect(7);
     if (p.shotsToDrop <= 0) {
         lowerCeiling();
         if (p.mood == 5) return 1;
@@ -170,29 +171,29 @@ void turnLauncher() {
     if (code == 3) {
         if (p.angle > kMinAngle) {
             --p.angle;
-            playSound(18);
+            playEffect(18);
         }
     } else if (code == 2) {
         if (p.angle < kMaxAngle) {
             ++p.angle;
-            playSound(18);
+            playEffect(18);
         }
     } else if (code == -5) {
         if (p.angle > kMinAngle) {
             --p.angle;
-            playSound(18);
+            playEffect(18);
             if (p.angle > kMinAngle) --p.angle;
         }
     } else if (code == -4) {
         if (p.angle < kMaxAngle) {
             ++p.angle;
-            playSound(18);
+            playEffect(18);
             if (p.angle < kMaxAngle) ++p.angle;
         }
     } else if (code >= 10 && code <= 79) {
         // Only 11..71 are real angles; anything beyond is held at the nearest end of the launcher.
         p.angle = clampAngle(code - 10);
-        playSound(18);
+        playEffect(18);
     }
 }
 
@@ -200,7 +201,7 @@ std::int16_t updatePuzzleShooter() {
     PlayerRecord& p = player();
     if (p.launcherReady == 1 && (p.inputCode == 1 || p.frameCount >= p.lastShotFrame + 180)) {
         launchVelocity(p.angle, p.shotVX, p.shotVY);
-        playSound(1);
+        playEffect(1);
         if (p.currentColour == 10) playSoundLoop(24);
         p.launcherReady = 0;
         p.lastShotFrame = p.frameCount;
@@ -212,7 +213,7 @@ std::int16_t updatePuzzleShooter() {
     for (int q = 0; q < 4; ++q) {
         std::int16_t x, y;
         const int bounces = flightQuarterStep(s, x, y);
-        for (int b = 0; b < bounces; ++b) playSound(3);
+        for (int b = 0; b < bounces; ++b) playEffect(3);
         p.shotX = s.x;
         p.shotY = s.y;
         p.shotVX = s.vx;
