@@ -32,8 +32,8 @@ inline bool attractWait(std::uint32_t deadline) {
 // what it loaded, which pictures are still loaded.
 class AttractSceneTrace {
 public:
-    explicit AttractSceneTrace(const char* name) : name_(name) { log("attract: %s", 0); }
-    ~AttractSceneTrace() { log("attract: %s out, pictures %08x", loadedPicturesDigest()); }
+    explicit AttractSceneTrace(const char* name) : name_(name) { log("flow: %s", 0); }
+    ~AttractSceneTrace() { log("flow: %s out, pictures %08x", loadedPicturesDigest()); }
     AttractSceneTrace(const AttractSceneTrace&) = delete;
     AttractSceneTrace& operator=(const AttractSceneTrace&) = delete;
 

@@ -7,6 +7,7 @@ std::int32_t isHost = 0;
 
 void closeDirectPlay() {}
 
-// Until network play is built: no session opens, and the loop returns at once.
+// Until network play is built: no session can be set up and nothing is sent.
 int startNetworkPlay() { return 0; }
+void sendNetMessage(const char*, std::int32_t) {}
 void vs_net() {}

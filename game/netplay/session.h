@@ -16,7 +16,10 @@ extern std::int32_t isHost;
 
 // Closes and releases the DirectPlay object when one exists.
 void closeDirectPlay();
-// Opens a network session (lobby launch or the dialogs); 1 on success.
+
+// Sets up a network session through the lobby or the connection dialogs; 1 when one is ready.
 int startNetworkPlay();
+// Sends one message to the peer; the payload is already in the send buffer after the word.
+void sendNetMessage(const char* word, std::int32_t payloadLength);
 // The network VS loop; returns when the match ends.
 void vs_net();

@@ -38,8 +38,12 @@ void drawText8(int x, int y, const char* text) {
 }
 
 void drawText8Centred(int x, int y, const char* text) {
-    if (!text || offVertically(y)) return;
-    drawText8(x - 4 * length(text), y - 8, text);
+    if (!text || offVertically(y)) return;  // the y given is tested, not the glyphs' top
+    const int left = x - 4 * length(text);
+    for (int i = 0; text[i]; ++i) {
+        const int p = glyph(static_cast<signed char>(text[i]), '0', 'Z', 76);
+        if (p >= 0) drawSprite(p, left + 8 * i, y - 8);
+    }
 }
 
 void drawSmallText(int x, int y, const char* text) {

@@ -69,13 +69,13 @@ void floodReachable(std::int16_t col, std::int16_t row) {
 }
 
 int countPresentColours(int maxKind) {
-    const PlayerRecord& p = player();
+    PlayerRecord& p = player();
     setFieldBounds();
     clearColourPresence();
     for (int r = fieldMinRow; r <= fieldMaxRow; ++r) {
         for (int c = fieldMinCol; c <= fieldMaxCol; ++c) {
             const int k = p.grid[c][r];
-            if (k >= 1 && k <= 11) player().colourPresent[k] = 1;
+            if (k >= 1 && k <= 11) p.colourPresent[k] = 1;
         }
     }
     return presentAmong(maxKind);

@@ -342,6 +342,7 @@ std::int16_t spawnFreeObject(std::int16_t kind, std::int16_t x, std::int16_t y, 
 
 std::int16_t spawnGridObject(std::int16_t kind, std::int16_t col, std::int16_t row, std::int16_t state,
                              std::int16_t sprite, int fromTop) {
+    if (col < 0 || col >= 20 || row < 0 || row >= 20) return -1;
     const int slot = takeSlot(fromTop, false);
     if (slot < 0) return -1;
     BubbleObject& o = bubbleObjects[slot];

@@ -135,6 +135,9 @@ DdResult Surface::blt(const Rect* dest, Surface* source, const Rect* sourceRect,
     const int baseX = source == this ? 0 : s.left;
     const int baseY = source == this ? 0 : s.top;
 
+    // Source column of every destination column, worked out once per blit.
+    std::vector<int> column(static_cast<std::size_t>(dw));
+    for (int x = 0; x < dw; ++x) column[x] = baseX + static_cast<int>(static_cast<long long>(x) * sw / dw);
     for (const Rect& c : clips) {
         const Rect r = intersect(d, c);
         for (int y = r.top; y < r.bottom; ++y) {
@@ -146,7 +149,7 @@ DdResult Surface::blt(const Rect* dest, Surface* source, const Rect* sourceRect,
                 continue;
             }
             for (int x = r.left; x < r.right; ++x) {
-                const std::uint16_t p = line[baseX + static_cast<int>(static_cast<long long>(x - d.left) * sw / dw)];
+                const std::uint16_t p = line[column[x - d.left]];
                 if (keyed && p >= lo && p <= hi) continue;
                 out[x] = p;
             }

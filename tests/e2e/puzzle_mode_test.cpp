@@ -82,7 +82,8 @@ std::string makeProgramDir(const std::vector<int>& clearMaps, const std::vector<
     return (dir / "zindra").string();
 }
 
-// A fresh home whose options file has the defaults with the "Zindle 2" rules (Game Mode 1).
+// A fresh home whose options file has the defaults with the "Zindle 2" rules (Game Mode 1), shown at
+// 320x240 (a smaller present keeps the long runs quick).
 std::string makeHome(const std::string& program) {
     const std::string home = makeTempDir();
     const std::string dir = makeTempDir();
@@ -93,6 +94,9 @@ std::string makeHome(const std::string& program) {
         f.seekp(0);
         const char one[2] = {1, 0};
         f.write(one, 2);
+        const char zero[4] = {0, 0, 0, 0};
+        f.seekp(200);
+        f.write(zero, 4);
     }
     return home;
 }
@@ -136,7 +140,7 @@ struct Step {
     std::string text;
     int occurrence;
     std::vector<Tap> taps;
-    std::int64_t withinMs = 180000;  // how long after the previous screen this one shows at the latest
+    std::int64_t withinMs = 150000;  // how long after the previous screen this one shows at the latest
 };
 
 class ScriptedGame {
@@ -209,9 +213,7 @@ TEST(PuzzleMode, PlaysThroughTheRouteToTheEndingNameEntryAndGameOver) {
     // Fire on the title; puzzle on the play screen; the route L, R, R, L, L, R; the name "BAD".
     std::int64_t lastMs = 0;
     ASSERT_TRUE(game.answer({"top", 1, {{4, VK_SPACE}}}, lastMs));
-    if (!game.answer({"select play", 1, choose(VK_LEFT)}, lastMs)) {
-        GTEST_SKIP() << "no game starts: the input poll reads no keys yet";
-    }
+    ASSERT_TRUE(game.answer({"select play", 1, choose(VK_LEFT)}, lastMs)) << game.seen();
     const int route[6][2] = {{0, VK_LEFT}, {1, VK_RIGHT}, {4, VK_RIGHT}, {8, VK_LEFT}, {12, VK_LEFT}, {17, VK_RIGHT}};
     for (const auto& r : route) {
         ASSERT_TRUE(game.answer({"route " + std::to_string(r[0]), 1, choose(r[1])}, lastMs)) << game.seen();
@@ -259,9 +261,7 @@ TEST(PuzzleMode, ALossOffersTheContinueWhichReplaysTheStage) {
 
     std::int64_t lastMs = 0;
     ASSERT_TRUE(game.answer({"top", 1, {{4, VK_SPACE}}}, lastMs));
-    if (!game.answer({"select play", 1, choose(VK_LEFT)}, lastMs)) {
-        GTEST_SKIP() << "no game starts: the input poll reads no keys yet";
-    }
+    ASSERT_TRUE(game.answer({"select play", 1, choose(VK_LEFT)}, lastMs)) << game.seen();
     ASSERT_TRUE(game.answer({"route 0", 1, choose(VK_LEFT)}, lastMs)) << game.seen() << "\n" << game.script();
     // Take the first continue; let the second count-down run out.
     ASSERT_TRUE(game.answer({"continue", 1, {{20, VK_SPACE}}}, lastMs)) << game.seen();

@@ -24,7 +24,8 @@ bool drawLoadingPicture(int n, Picture& out) {
                          rgbOf(0x401070), rgbOf(0x803000), rgbOf(0x106060), rgbOf(0x505060)};
     for (int i = 0; i < 26; ++i) {
         const double x = std::fmod(i * 97.0 + 13, 320.0);
-        const double y = std::fmod(i * 61.0 + 29, 240.0);
+        double y = std::fmod(i * 61.0 + 29, 240.0);
+        if (y > 70 && y < 170) y = std::fmod(y + 100, 240.0);  // keep the caption band clear
         const double r = 6 + (i * 7) % 9;
         drawBall(cr, x, y, r, light[i % 8], dark[i % 8]);
     }

@@ -95,8 +95,7 @@ bool drawPlaceholder(int number, Picture& out) {
     double w = 0, h = 0;
     measureText(cr, label, style, w, h);
     if (w > s.width - 2) style.size *= (s.width - 2) / w;
-    style.shadowOffset = 1;
-    style.antialias = style.size >= 9;
+    style.shadowOffset = style.size >= 9 ? 1 : 0;
     drawText(cr, label, s.width / 2.0, s.height / 2.0, style);
     out = canvas.toPicture(s.keyed);
     return true;

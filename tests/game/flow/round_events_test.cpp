@@ -99,3 +99,39 @@ TEST(ScheduledSound, ALaterCallReplacesAnEarlierOne) {
     EXPECT_EQ(players[1].soundFrame, 48);
     EXPECT_EQ(players[1].soundId, 9);
 }
+
+TEST(VsRoundEvents, AWonRoundEndsAtNinetyFiveAndAWonMatchAlwaysOffersTheNext) {
+    struct Case { std::int16_t roundsWonBefore; std::int16_t credits; int wantEnd; std::int32_t wantResult; };
+    // The loop sets the winner's clearFrame and the loser's missFrame to the end frame + 100 (here 200).
+    const Case cases[] = {
+        {0, 3, 195, 1},                        // round won, match goes on: over at +95
+        {1, 0, 200 + CONTINUE_FRAMES + 10, 3}, // match won: the offer comes with no credit and runs out
+    };
+    for (const auto& c : cases) {
+        resetBubbleObjects();
+        players[0] = PlayerRecord{};
+        players[1] = PlayerRecord{};
+        attractMode = 0;
+        matchPoint = 2;
+        credits = c.credits;
+        roundOver = 0;
+        roundResult = 0;
+        continueOffer = 0;
+        players[0].roundsWon = c.roundsWonBefore;
+        players[0].frameCount = players[1].frameCount = 100;
+        players[0].clearFrame = 200;
+        players[1].missFrame = 200;
+        while (roundOver == 0 && players[0].frameCount < 1000) {
+            ++players[0].frameCount;
+            ++players[1].frameCount;
+            updateVsRoundEvents();
+        }
+        EXPECT_EQ(players[0].frameCount, c.wantEnd) << c.roundsWonBefore;
+        EXPECT_EQ(roundResult, c.wantResult) << c.roundsWonBefore;
+        EXPECT_EQ(players[0].roundsWon, c.roundsWonBefore + 1);
+        EXPECT_EQ(players[0].mood, 6);
+        EXPECT_EQ(players[0].matchesWon, c.roundsWonBefore == 1 ? 1 : 0);
+        EXPECT_EQ(currentPlayer, 1);
+        EXPECT_EQ(credits, c.credits);
+    }
+}

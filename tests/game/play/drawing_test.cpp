@@ -39,7 +39,19 @@ TEST(PlayerHud, ScoreTextAndGarbageIcons) {
     drawPlayerHud();
     EXPECT_EQ(picturesBetween(log, 711, 712),
               (std::vector<std::tuple<int, int, int>>{{712, 144, 176}, {711, 132, 176}, {711, 124, 176}}));
-    // No score in attract play, nor for the computer's side in VS CPU play.
+    // Player 1's icons run rightward from x 176.
+    currentPlayer = 1;
+    players[1].garbagePending = 8;
+    log.clear();
+    drawPlayerHud();
+    EXPECT_EQ(picturesBetween(log, 711, 712), (std::vector<std::tuple<int, int, int>>{{712, 176, 176}, {711, 188, 176}}));
+    playMode = 1;
+    log.clear();
+    drawPlayerHud();
+    EXPECT_TRUE(log.texts.empty());  // the computer's score is not shown in VS CPU play
+    playMode = 0;
+    currentPlayer = 0;
+    // No score in attract play.
     attractMode = 1;
     log.clear();
     drawPlayerHud();
