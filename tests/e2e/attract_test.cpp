@@ -1,0 +1,95 @@
+// The attract cycle run by the real program, headless: the title and the puzzle demonstration play
+// out on their own, and fire during the demonstration ends it within its frame and goes back to the
+// title, with every picture it loaded freed.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/run_program.h"
+
+namespace {
+
+constexpr int VK_SPACE = 32;
+
+struct Progress {
+    std::string text;
+    int frames;  // frames presented before the text
+    std::int64_t ms;
+};
+
+std::vector<Progress> progressOf(const ProgramRun& run) {
+    std::vector<Progress> out;
+    int frames = 0;
+    for (const auto& line : run.trace) {
+        std::istringstream in(line);
+        std::int64_t ms = 0;
+        std::string kind;
+        in >> ms >> kind;
+        if (kind == "frame") {
+            in >> frames;
+        } else if (kind == "log") {
+            std::string rest;
+            std::getline(in, rest);
+            if (rest.rfind(" flow: ", 0) == 0) out.push_back({rest.substr(7), frames, ms});
+        }
+    }
+    return out;
+}
+
+// The index of the first progress text from `from` on that starts with `prefix`, or -1.
+int find(const std::vector<Progress>& all, const std::string& prefix, int from = 0) {
+    for (int i = from; i < static_cast<int>(all.size()); ++i) {
+        if (all[i].text.rfind(prefix, 0) == 0) return i;
+    }
+    return -1;
+}
+
+// The pictures a scene left loaded, from its "out" text.
+std::string picturesOf(const Progress& p) { return p.text.substr(p.text.rfind(' ') + 1); }
+
+ProgramRun runAttract(std::int64_t runMs, const std::string& input) {
+    const std::string dir = makeTempDir();
+    writeTextFile(dir + "/input.txt", input);
+    return runProgram("zindra", {{"ZINDLE_HOME", dir + "/home"},
+                                 {"ZINDLE_INPUT", dir + "/input.txt"},
+                                 {"ZINDLE_RUN_MS", std::to_string(runMs)}});
+}
+
+}  // namespace
+
+TEST(AttractCycle, TitleAndPuzzleDemonstrationRunThroughAndFireReturnsToTheTitle) {
+    // Untouched: the title, the logo scroll and the whole demonstration.
+    const ProgramRun quiet = runAttract(50000, "");
+    ASSERT_EQ(quiet.exitCode, 0);
+    const auto all = progressOf(quiet);
+    const int top = find(all, "top, pictures ");
+    const int title = find(all, "title");
+    const int titleOut = find(all, "title out");
+    const int demo = find(all, "puzzle demo");
+    const int demoOut = find(all, "puzzle demo out");
+    ASSERT_TRUE(top >= 0 && title > top && titleOut > title && demo > titleOut && demoOut > demo);
+    const std::string atTop = all[top].text.substr(all[top].text.rfind(' ') + 1);
+    // 966 ticks of 16 ms, and 250 frames of the demonstration.
+    EXPECT_NEAR(static_cast<double>(all[titleOut].ms - all[title].ms), 966 * 16, 200);
+    EXPECT_GE(all[demoOut].frames - all[demo].frames, 250);
+    EXPECT_EQ(picturesOf(all[titleOut]), atTop);
+    EXPECT_EQ(picturesOf(all[demoOut]), atTop);
+
+    // Fire 30 frames into the demonstration: it ends in that frame's wait, back at the title.
+    const int at = all[demo].frames + 30;
+    std::ostringstream keys;
+    keys << at << " key " << VK_SPACE << " down\n" << at + 1 << " key " << VK_SPACE << " up\n";
+    const ProgramRun fired = runAttract(all[demo].ms + 8000, keys.str());
+    ASSERT_EQ(fired.exitCode, 0);
+    const auto seen = progressOf(fired);
+    const int demo2 = find(seen, "puzzle demo");
+    const int out2 = find(seen, "puzzle demo out");
+    ASSERT_TRUE(demo2 >= 0 && out2 > demo2);
+    EXPECT_EQ(seen[out2].frames, at);
+    EXPECT_EQ(picturesOf(seen[out2]), atTop);
+    ASSERT_GT(static_cast<int>(seen.size()), out2 + 1);
+    EXPECT_EQ(seen[out2 + 1].text, "title");
+}
