@@ -1,6 +1,6 @@
 // The attract cycle run by the real program, headless: the title and the puzzle demonstration play
-// out on their own, and fire during the demonstration ends it within its frame and goes back to the
-// title, with every picture it loaded freed.
+// out on their own; fire during the demonstration ends it within its frame and goes back to the title,
+// and Game Start during how to play starts a game, each with every picture it loaded freed.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -60,9 +60,9 @@ ProgramRun runAttract(std::int64_t runMs, const std::string& input) {
 
 }  // namespace
 
-TEST(AttractCycle, TitleAndPuzzleDemonstrationRunThroughAndFireReturnsToTheTitle) {
+TEST(AttractCycle, TitleAndDemonstrationRunThroughAndACommandEndsAScene) {
     // Untouched: the title, the logo scroll and the whole demonstration.
-    const ProgramRun quiet = runAttract(50000, "");
+    const ProgramRun quiet = runAttract(62000, "");
     ASSERT_EQ(quiet.exitCode, 0);
     const auto all = progressOf(quiet);
     const int top = find(all, "top, pictures ");
@@ -92,4 +92,20 @@ TEST(AttractCycle, TitleAndPuzzleDemonstrationRunThroughAndFireReturnsToTheTitle
     EXPECT_EQ(picturesOf(seen[out2]), atTop);
     ASSERT_GT(static_cast<int>(seen.size()), out2 + 1);
     EXPECT_EQ(seen[out2 + 1].text, "title");
+
+    // Game Start from the pause menu during how to play starts a game from there.
+    const int howTo = find(all, "how to play");
+    ASSERT_GE(howTo, 0);
+    const int menuAt = all[howTo].frames + 100;
+    const std::string at3 = std::to_string(menuAt);
+    const ProgramRun started =
+        runAttract(all[howTo].ms + 12000, at3 + " key 27 down\n" + at3 + " key 27 up\n" + at3 + " menu 40001\n");
+    const auto run3 = progressOf(started);
+    const int howTo3 = find(run3, "how to play out");
+    ASSERT_GE(howTo3, 0);
+    // The pause presents the frozen screen once more when it ends; the scene draws no further frame.
+    EXPECT_EQ(run3[howTo3].frames, menuAt + 1);
+    EXPECT_EQ(picturesOf(run3[howTo3]), atTop);
+    ASSERT_GT(static_cast<int>(run3.size()), howTo3 + 1);
+    EXPECT_EQ(run3[howTo3 + 1].text, "select play");
 }
