@@ -64,7 +64,9 @@ void playGameOverScene() {
     createKeepSurface(screenRect);
     saveScreenToKeep();
     loadSprite(7);
-    loadSprite(406);
+    // 406 doubles as a bubble picture of puzzle mode, which still holds it and frees it itself.
+    const bool pieceHeld = spriteLoaded(406);
+    if (!pieceHeld) loadSprite(406);
     drawSpriteCentred(7, 160, 120);
     sceneSetupHook();
     flipScreen();
@@ -100,5 +102,5 @@ void playGameOverScene() {
     }
     releaseKeepSurface();
     freeSprite(7);
-    freeSprite(406);
+    if (!pieceHeld) freeSprite(406);
 }

@@ -19,10 +19,10 @@ char typedChars[6] = {};
 std::int32_t typedCount = 0;
 std::int32_t aimGuide1P = 0;
 std::int32_t aimGuide2P = 0;
-std::int32_t mouseX = 0;
 std::int32_t menuGameStart = 0;
 std::int32_t menuNetwork = 0;
 std::int32_t menuReturnToDemo = 0;
+std::int32_t mouseX = 0;
 
 namespace {
 
@@ -213,9 +213,6 @@ void noteTypedChar(char c) {
 host::LResult mainWndProc(host::WindowHandle window, std::uint32_t message, host::WParam wParam, host::LParam lParam) {
     inputSeen = 0;
     switch (message) {
-    case host::WM_MOUSEMOVE:
-        mouseX = static_cast<std::int16_t>(lParam & 0xFFFF);
-        return 0;
     case host::WM_ACTIVATE: {
         const auto state = wParam & 0xFFFF;
         if (state == 1 || state == 2) acquireInputDevice();  // WA_ACTIVE, WA_CLICKACTIVE
@@ -242,6 +239,9 @@ host::LResult mainWndProc(host::WindowHandle window, std::uint32_t message, host
         handleMenuCommand(static_cast<std::uint32_t>(wParam));
         break;
     }
+    case host::WM_MOUSEMOVE:
+        mouseX = static_cast<std::int16_t>(lParam & 0xFFFF);
+        break;
     case host::WM_LBUTTONDOWN:
         // While the pause menu is up a click is the menu's own, never a fire.
         if (!paused) {

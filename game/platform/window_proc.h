@@ -9,12 +9,12 @@ extern char typedChars[6];
 extern std::int32_t typedCount;
 extern std::int32_t aimGuide1P;
 extern std::int32_t aimGuide2P;
-// The last horizontal mouse position, in display pixels, kept for the mouse aim.
-extern std::int32_t mouseX;
 // Which File commands make sense now; the flow sets them (attractMode lives with the game state).
 extern std::int32_t menuGameStart;
 extern std::int32_t menuNetwork;
 extern std::int32_t menuReturnToDemo;
+// The last horizontal mouse position, in display pixels, kept for the mouse aim.
+extern std::int32_t mouseX;
 
 host::LResult mainWndProc(host::WindowHandle window, std::uint32_t message, host::WParam wParam, host::LParam lParam);
 // One menu command (the whole wParam of WM_COMMAND).

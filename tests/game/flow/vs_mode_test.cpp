@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
 #include <vector>
 
 #include "flow/vs_cpu_mode.h"
@@ -14,8 +12,7 @@
 #include "play/objects.h"
 #include "play/player.h"
 #include "play/stage_map.h"
-
-namespace fs = std::filesystem;
+#include "vs_fixture.h"
 
 TEST(VsMode, HandicapScalesWhatTheReceiverGets) {
     struct Case { int arrived, handicap, garbage; };
@@ -66,29 +63,6 @@ TEST(VsCpuMode, EntranceWalkPictures) {
 
 namespace {
 
-// A two-field map: layout 2, five colours, four rows of random allowed colours (kind 13).
-void writeVsMap(const fs::path& path) {
-    std::vector<std::uint8_t> b(920, 0);
-    auto i16 = [&](std::size_t at, int v) {
-        b[at] = static_cast<std::uint8_t>(v & 0xFF);
-        b[at + 1] = static_cast<std::uint8_t>((v >> 8) & 0xFF);
-    };
-    i16(0, 2);
-    i16(2, 236);
-    i16(4, 237);
-    for (int c = 1; c <= 5; ++c) b[8 + 4 * (c - 1)] = 1;
-    int n = 0;
-    for (int r = 0; r < 4; ++r) {
-        for (int c = 0; c <= 7 - r % 2; ++c, ++n) {
-            i16(80 + 6 * n, 13);
-            i16(82 + 6 * n, c);
-            i16(84 + 6 * n, r);
-        }
-    }
-    std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
-}
-
 std::uint64_t fieldDigest(const PlayerRecord& p) {
     std::uint64_t h = 1469598103934665603ull;
     auto mix = [&](std::int64_t v) {
@@ -126,8 +100,7 @@ struct Frame {
 };
 
 // One round as one machine plays it: the host's record at index `hostIndex`, stepped first.
-std::vector<Frame> playRound(const fs::path& dir, int hostIndex, int localDraws, const std::int16_t (&table)[256]) {
-    programDir = dir.string();
+std::vector<Frame> playRound(int hostIndex, int localDraws, const std::int16_t (&table)[256]) {
     resetRandom();
     for (int i = 0; i < localDraws; ++i) nextRandom();
     playMode = 2;
@@ -177,18 +150,13 @@ std::vector<Frame> playRound(const fs::path& dir, int hostIndex, int localDraws,
 }  // namespace
 
 TEST(VsRound, HostAndJoinerSimulateTheSameRound) {
-    const fs::path dir = fs::temp_directory_path() / ("zindle_vs_round_" + std::to_string(::getpid()));
-    fs::create_directories(dir / "VS");
-    writeVsMap(dir / "VS" / "000.map");
-    const std::string savedDir = programDir;
+    const vstest::ProgramDirWithMaps maps({0}, {}, "vs_round");
     std::int16_t table[256];
     resetRandom();
     for (auto& v : table) v = static_cast<std::int16_t>(nextRandom());
 
-    const auto host = playRound(dir, 0, 0, table);
-    const auto joiner = playRound(dir, 1, 37, table);
-    programDir = savedDir;
-    fs::remove_all(dir);
+    const auto host = playRound(0, 0, table);
+    const auto joiner = playRound(1, 37, table);
 
     ASSERT_GT(host.size(), 100u);
     ASSERT_LT(host.size(), 3000u) << "the round ends with a loss";

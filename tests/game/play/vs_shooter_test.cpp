@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "play/drawing.h"
 #include "play/match.h"
 #include "play/objects.h"
 #include "play/vs_shooter.h"
@@ -181,4 +182,36 @@ TEST(VsShooter, PendingGarbageBeyondTheFreeSlotsWaits) {
     EXPECT_EQ(risingCount(player()), 7);
     EXPECT_EQ(player().garbagePending, 2);
     EXPECT_EQ(player().mood, 4);
+}
+
+TEST(VsShooter, HudShowsPendingIconsAndRisingGarbage) {
+    resetVsField();
+    currentPlayer = 1;
+    initPlayerField(232, 192, 168, 296);
+    PlayerRecord& p = player();
+    p.garbagePending = 8;
+    p.garbageSlots[0] = {11, 3, 2};
+    p.garbageSlots[5] = {4, 6, 0};
+    std::vector<std::tuple<int, int, int>> want = {{712, 176, 176}, {711, 188, 176}};
+    for (int c : {0, 5}) {
+        std::int16_t x = static_cast<std::int16_t>(c), y = p.garbageSlots[c].row;
+        cellToPixel(x, y);
+        want.emplace_back(vsBubbleSprites[p.garbageSlots[c].kind] + 15, x, y);
+    }
+    {
+        playtest::DrawLog log;
+        drawPlayerHud();
+        std::vector<std::tuple<int, int, int>> seen;
+        for (const auto& d : log.pictures) {
+            const int n = std::get<0>(d);
+            if (n == 711 || n == 712 || n == vsBubbleSprites[3] + 15 || n == vsBubbleSprites[6] + 15) seen.push_back(d);
+        }
+        EXPECT_EQ(seen, want);
+        EXPECT_EQ(p.garbageSlots[0].anim, 3) << "the drawing counts the slot's anim word";
+    }
+    p.mood = 6;
+    playtest::DrawLog log;
+    drawPlayerHud();
+    EXPECT_FALSE(log.drew(vsBubbleSprites[3] + 15)) << "a won field shows no rising garbage";
+    currentPlayer = 0;
 }

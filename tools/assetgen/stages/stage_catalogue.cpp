@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <set>
 
 #include "stage_families.h"
@@ -32,6 +33,7 @@ struct PuzzlePlan {
     int clusterSize; // the largest group of one colour the colouring makes
     bool stars, still, light, ornaments, scriptStar, scriptPierce;
     bool extraShots; // the stage gets four more shots between ceiling drops
+    int fewest, most; // the bubbles the stage starts with
 };
 
 // The pressure of a puzzle stage: each round more colours, lower rows, smaller groups and more kinds
@@ -40,12 +42,22 @@ PuzzlePlan planFor(int round, int stage, int course) {
     PuzzlePlan p{};
     p.round = round;
     p.stage = stage;
+    static const int colours[6][5] = {
+        {3, 3, 3, 3, 4}, {3, 4, 4, 4, 4}, {4, 4, 5, 5, 5}, {5, 5, 5, 5, 6}, {5, 6, 6, 6, 6}, {6, 6, 6, 7, 7},
+    };
+    static const int depth[6][5] = {
+        {3, 3, 4, 4, 4}, {4, 4, 4, 5, 5}, {4, 5, 5, 5, 5}, {5, 5, 5, 6, 6}, {5, 6, 6, 6, 6}, {6, 6, 6, 7, 7},
+    };
+    static const int fewest[6] = {24, 34, 42, 50, 56, 62};
+    static const int most[6] = {36, 46, 56, 66, 74, 82};
+    // The third course hangs every stage a row lower and fuller.
     const int hard = course == 3 ? 1 : 0;
-    static const int colours[6] = {3, 4, 4, 5, 5, 6};
-    static const int depth[6] = {3, 4, 5, 5, 6, 6};
-    p.colours = std::min(8, colours[round - 1] + (stage == 4 ? 1 : 0) + hard);
-    p.depth = std::min(8, depth[round - 1] + (stage >= 3 ? 1 : 0) + hard);
-    p.clusterSize = round <= 2 ? 4 : (round <= 4 ? 3 : 2);
+    p.colours = colours[round - 1][stage];
+    p.depth = std::min(8, depth[round - 1][stage] + hard);
+    p.fewest = fewest[round - 1] + 2 * stage + 6 * hard;
+    p.most = most[round - 1] + 2 * stage + 6 * hard;
+    static const int clusterSize[6] = {4, 4, 3, 3, 3, 4};
+    p.clusterSize = clusterSize[round - 1];
     p.stars = round >= 3;
     p.still = round >= 4;
     p.light = round >= 5;
@@ -59,10 +71,11 @@ Colouring colouringFor(int round, Dice& dice) {
     static const Colouring early[] = {Colouring::Bands, Colouring::Verticals, Colouring::Rings, Colouring::Diagonal};
     static const Colouring middle[] = {Colouring::Diagonal, Colouring::Clusters, Colouring::MirroredClusters,
                                        Colouring::Rings};
-    static const Colouring late[] = {Colouring::Clusters, Colouring::MirroredClusters};
+    static const Colouring late[] = {Colouring::Clusters, Colouring::MirroredClusters, Colouring::MirroredClusters,
+                                     Colouring::Rings};
     if (round <= 1) return early[dice.below(4)];
     if (round <= 3) return middle[dice.below(4)];
-    return late[dice.below(2)];
+    return late[dice.below(4)];
 }
 
 std::vector<int> shuffledPalette(Dice& dice) {
@@ -83,21 +96,33 @@ void sprinkle(Shape& shape, char symbol, int count, int minRow, Dice& dice) {
     }
 }
 
-// Ornaments on the ceiling row, in mirrored pairs.
+// Ornaments on the ceiling row, in mirrored pairs from the outer ends inwards, so they frame the
+// ceiling and never split it into short pieces.
 void hangOrnaments(Shape& shape, int layout, int pairs, Dice& dice) {
     const int w = widestHalfX(layout);
-    std::vector<int> top;
-    for (int i = 0; i < static_cast<int>(shape.size()); ++i)
-        if (shape[i].row == 0 && isSlot(shape[i].symbol) && halfX(shape[i].col, 0) < w / 2) top.push_back(i);
-    for (int k = 0; k < pairs && !top.empty(); ++k) {
-        const int pick = dice.below(static_cast<int>(top.size()));
-        const int i = top[pick];
-        top.erase(top.begin() + pick);
-        const char ornament = static_cast<char>('a' + dice.below(7));
-        shape[i].symbol = ornament;
-        const int mirrorCol = (w - halfX(shape[i].col, 0)) / 2;
-        for (auto& c : shape)
-            if (c.row == 0 && c.col == mirrorCol) c.symbol = ornament;
+    const char ornament = static_cast<char>('a' + dice.below(7));
+    for (auto& c : shape) {
+        if (c.row != 0 || !isSlot(c.symbol)) continue;
+        const int hx = halfX(c.col, 0);
+        if (std::min(hx, w - hx) < 2 * pairs) c.symbol = ornament;
+    }
+}
+
+// The ceiling row can only be popped, never dropped: its colours run in pieces of three or four, so
+// none of them is left alone up there.
+void joinCeiling(Shape& shape, int layout) {
+    const int w = widestHalfX(layout);
+    std::map<int, ShapeCell*> top;
+    for (auto& c : shape)
+        if (c.row == 0 && isSlot(c.symbol)) top[halfX(c.col, 0)] = &c;
+    for (auto& [hx, cell] : top) {
+        const int away = std::abs(hx - w / 2);
+        const int piece = (away + 2) / 8;               // pieces of four cells, mirrored about the middle
+        const int inner = std::max(0, piece * 8 - 2);   // the piece's cell nearest the middle
+        const int side = hx < w / 2 ? -1 : 1;
+        auto it = top.find(w / 2 + side * inner);
+        if (it == top.end()) it = top.find(w / 2 - side * inner);
+        if (it != top.end()) cell->symbol = it->second->symbol;
     }
 }
 
@@ -129,18 +154,22 @@ CatalogueEntry puzzleStage(int number, int node, int stage, int course, int salt
     PuzzlePlan plan = planFor(round, stage, course);
     if (course == 1) {
         plan.colours = 3 + (stage >= 3 ? 1 : 0);
-        plan.depth = 3 + (stage >= 2 ? 1 : 0);
+        plan.depth = 4;
+        plan.fewest = 24 + 3 * stage;
+        plan.most = 36 + 3 * stage;
     }
     plan.extraShots = number == 502 || number == 530;
     if (plan.extraShots) {
-        plan.colours = std::min(8, plan.colours + 1);
+        // Four more shots a drop carry a bigger field.
         plan.depth = std::min(8, plan.depth + 1);
+        plan.fewest = 90;
+        plan.most = 125;
     }
     static const Family families[] = {Family::Stripes, Family::Pyramid, Family::Vee,   Family::Chandelier,
                                       Family::Pillars, Family::Lattice, Family::Diamond, Family::Blob,
                                       Family::Waves,   Family::Rings,   Family::Twins};
     const auto& figures = narrowFigures();
-    for (int attempt = 0; attempt < 60; ++attempt) {
+    for (int attempt = 0; attempt < 400; ++attempt) {
         Dice dice(static_cast<std::uint64_t>(number) * 7919u + static_cast<std::uint64_t>(salt) * 104729u + attempt);
         // Pick a design: a figure (on the narrow field, or two of them side by side on the wide one)
         // or a family.
@@ -177,33 +206,37 @@ CatalogueEntry puzzleStage(int number, int node, int stage, int course, int salt
             colouring = round <= 2 ? Colouring::AsDrawn : colouring;
         } else {
             const Family fam = families[(choice + dice.below(3)) % 10];
+            // The net's holes leave too many lone bubbles for the deepest fields.
+            if (fam == Family::Lattice && round == 6) continue;
             layout = dice.below(3) == 0 ? 1 : 0;
-            const int depth = layout == 1 ? std::min(9, plan.depth + 1) : plan.depth;
+            const int depth = plan.depth;
             shape = makeFamily(fam, layout, depth, dice);
             design = familyName(fam);
         }
         colourShape(shape, layout, colouring, plan.colours, plan.clusterSize, dice);
+        if (colouring != Colouring::AsDrawn) joinCeiling(shape, layout);
         design += std::string(" / ") + colouringName(colouring);
-        trimShape(shape, layout, kMaxBubbles);
-        if (shape.size() < 12) continue;
+        trimShape(shape, layout, static_cast<std::size_t>(plan.most));
+        if (static_cast<int>(shape.size()) < plan.fewest) continue;
         int lowest = 0;
         for (const auto& c : shape) lowest = std::max(lowest, c.row);
         // Figures are drawn to their own depth; the pressure plan limits how low a stage may reach.
-        if (lowest > plan.depth + 2 || lowest < plan.depth - 3) continue;
+        if (lowest > plan.depth || lowest < plan.depth - 1) continue;
 
-        if (plan.stars) sprinkle(shape, '*', round == 3 ? 2 : 1, 1, dice);
+        if (plan.stars) sprinkle(shape, '*', 1, 1, dice);
         if (plan.still) sprinkle(shape, '#', std::min(3, round - 3), 2, dice);
         if (plan.light) sprinkle(shape, '%', 1 + dice.below(2), 3, dice);
-        if (plan.ornaments) hangOrnaments(shape, layout, 1 + dice.below(2), dice);
+        if (plan.ornaments) hangOrnaments(shape, layout, 1 + dice.below(layout == 0 ? 2 : 1), dice);
 
         const auto palette = shuffledPalette(dice);
         StageMap map = toMap(shape, layout, palette, plan.colours);
+        if (std::count(map.allowed.begin(), map.allowed.end(), true) != plan.colours) continue;
         map.background = static_cast<std::int16_t>(kRoundBackground[round - 1]);
         map.frame = static_cast<std::int16_t>(layout == 0 ? kFrameWide : kFrameNarrow);
         map.music = static_cast<std::int16_t>(course == 1 ? kShortCourseMusic
                                               : node == 27 ? kFinalNodeMusic
                                                            : kRoundMusic[round - 1]);
-        if (plan.scriptStar) map.script.push_back({kStar, static_cast<std::int16_t>(6 + stage)});
+        if (plan.scriptStar) map.script.push_back({kStar, static_cast<std::int16_t>(8 + 2 * stage)});
         if (plan.scriptPierce) map.script.push_back({kPiercing, static_cast<std::int16_t>(11 + stage)});
         if (!checkMap(map, MapUse::Puzzle, false).empty()) continue;
 
@@ -299,35 +332,39 @@ std::vector<CatalogueEntry> build() {
         e.design = "waves / mirrored clusters";
         all.push_back(e);
     }
-    // The how-to-play stages: every scripted shot of the lesson pops or drops, the second stage
-    // clears with its last shot.
+    // The how-to-play stages, laid out for the lesson's script: every scripted shot pops or drops, and
+    // each stage is cleared by its last shot. The first: a pop on the right (X), a pop on the left that
+    // drops the bubble hanging from it (Y, then V falls), a pop straight up (Z), and the last group (W).
     {
         auto e = drawnStage("MAP", 136, MapUse::HowToPlay, 2,
                             {
-                                "D D D D C C C C",
-                                " D D D . C C C",
-                                ". . B B B B . .",
-                                " . . A A A . .",
+                                "D D D D C C C C",   // W W W W Z Z Z Z
+                                " D D D B C C C",    //  W W W Y Z Z Z
+                                ". . B B . A A .",   // . . Y Y . X X .
+                                " . E B . A A .",    //  . V Y . X X .
                             },
-                            {1, 3, 4, 2}, "lesson one");
+                            {1, 3, 4, 2, 5}, "lesson one");
         e.map.background = kRoundBackground[0];
         e.map.frame = kFrameLesson;
         e.map.music = kShortCourseMusic;
-        e.map.script = {{1, 1}, {2, 2}, {3, 3}, {4, 4}, {1, -1}};
+        e.map.script = {{1, 1}, {3, 2}, {4, 3}, {2, 4}, {2, -1}};
         all.push_back(e);
     }
+    // The second: five bands, each popped in turn from the bottom up by the five shots.
     {
         auto e = drawnStage("MAP", 137, MapUse::HowToPlay, 2,
                             {
-                                "E E D D C C B B",
-                                " E D D C C B B",
-                                "A A . . . . . .",
+                                "E E E E E E E E",
+                                " D D D D D D D",
+                                "C C C C C C C C",
+                                " B B B B B B B",
+                                "A A A A A A A A",
                             },
-                            {5, 6, 1, 3, 2}, "lesson two");
+                            {6, 7, 3, 8, 1}, "lesson two");
         e.map.background = kRoundBackground[1];
         e.map.frame = kFrameLesson;
         e.map.music = kShortCourseMusic;
-        e.map.script = {{5, 1}, {6, 2}, {1, 3}, {3, 4}, {2, 5}, {2, -1}};
+        e.map.script = {{6, 1}, {7, 2}, {3, 3}, {8, 4}, {1, 5}, {1, -1}};
         all.push_back(e);
     }
     // Game Mode 2: the short course, then the two long courses with sets of their own.
