@@ -44,7 +44,8 @@ void drawTitleStep(const TitleStep& s) {
         if (kEdition.titleExtraPicture >= 0) drawSprite(kEdition.titleExtraPicture, kEdition.titleExtraX, kEdition.titleExtraY);
         drawFontText(64, kEdition.noticeLineY, kNotice);
     }
-    if (s.pressStart) drawText8Centred(160, 200, "PRESS START");
+    // Between the logo and the two characters.
+    if (s.pressStart) drawText8Centred(160, 104, "PRESS START");
 }
 
 std::vector<TitleStep> buildScript() {
