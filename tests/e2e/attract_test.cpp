@@ -8,36 +8,14 @@
 #include <string>
 #include <vector>
 
+#include "e2e/scripted_game.h"
 #include "support/run_program.h"
 
 namespace {
 
-constexpr int VK_SPACE = 32;
-
-struct Progress {
-    std::string text;
-    int frames;  // frames presented before the text
-    std::int64_t ms;
-};
-
-std::vector<Progress> progressOf(const ProgramRun& run) {
-    std::vector<Progress> out;
-    int frames = 0;
-    for (const auto& line : run.trace) {
-        std::istringstream in(line);
-        std::int64_t ms = 0;
-        std::string kind;
-        in >> ms >> kind;
-        if (kind == "frame") {
-            in >> frames;
-        } else if (kind == "log") {
-            std::string rest;
-            std::getline(in, rest);
-            if (rest.rfind(" flow: ", 0) == 0) out.push_back({rest.substr(7), frames, ms});
-        }
-    }
-    return out;
-}
+using scripted::Progress;
+using scripted::progressOf;
+using scripted::VK_SPACE;
 
 // The index of the first progress text from `from` on that starts with `prefix`, or -1.
 int find(const std::vector<Progress>& all, const std::string& prefix, int from = 0) {
@@ -74,12 +52,12 @@ TEST(AttractCycle, TitleAndDemonstrationRunThroughAndACommandEndsAScene) {
     const std::string atTop = all[top].text.substr(all[top].text.rfind(' ') + 1);
     // 966 ticks of 16 ms, and 250 frames of the demonstration.
     EXPECT_NEAR(static_cast<double>(all[titleOut].ms - all[title].ms), 966 * 16, 200);
-    EXPECT_GE(all[demoOut].frames - all[demo].frames, 250);
+    EXPECT_GE(all[demoOut].lastFrame - all[demo].lastFrame, 250);
     EXPECT_EQ(picturesOf(all[titleOut]), atTop);
     EXPECT_EQ(picturesOf(all[demoOut]), atTop);
 
     // Fire 30 frames into the demonstration: it ends in that frame's wait, back at the title.
-    const int at = all[demo].frames + 30;
+    const int at = all[demo].lastFrame + 30;
     std::ostringstream keys;
     keys << at << " key " << VK_SPACE << " down\n" << at + 1 << " key " << VK_SPACE << " up\n";
     const ProgramRun fired = runAttract(all[demo].ms + 8000, keys.str());
@@ -88,7 +66,7 @@ TEST(AttractCycle, TitleAndDemonstrationRunThroughAndACommandEndsAScene) {
     const int demo2 = find(seen, "puzzle demo");
     const int out2 = find(seen, "puzzle demo out");
     ASSERT_TRUE(demo2 >= 0 && out2 > demo2);
-    EXPECT_EQ(seen[out2].frames, at);
+    EXPECT_EQ(seen[out2].lastFrame, at);
     EXPECT_EQ(picturesOf(seen[out2]), atTop);
     ASSERT_GT(static_cast<int>(seen.size()), out2 + 1);
     EXPECT_EQ(seen[out2 + 1].text, "title");
@@ -96,7 +74,7 @@ TEST(AttractCycle, TitleAndDemonstrationRunThroughAndACommandEndsAScene) {
     // Game Start from the pause menu during how to play starts a game from there.
     const int howTo = find(all, "how to play");
     ASSERT_GE(howTo, 0);
-    const int menuAt = all[howTo].frames + 100;
+    const int menuAt = all[howTo].lastFrame + 100;
     const std::string at3 = std::to_string(menuAt);
     const ProgramRun started =
         runAttract(all[howTo].ms + 12000, at3 + " key 27 down\n" + at3 + " key 27 up\n" + at3 + " menu 40001\n");
@@ -104,7 +82,7 @@ TEST(AttractCycle, TitleAndDemonstrationRunThroughAndACommandEndsAScene) {
     const int howTo3 = find(run3, "how to play out");
     ASSERT_GE(howTo3, 0);
     // The pause presents the frozen screen once more when it ends; the scene draws no further frame.
-    EXPECT_EQ(run3[howTo3].frames, menuAt + 1);
+    EXPECT_EQ(run3[howTo3].lastFrame, menuAt + 1);
     EXPECT_EQ(picturesOf(run3[howTo3]), atTop);
     ASSERT_GT(static_cast<int>(run3.size()), howTo3 + 1);
     EXPECT_EQ(run3[howTo3 + 1].text, "select play");
