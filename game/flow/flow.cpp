@@ -5,6 +5,8 @@
 #include "flow/later_screens.h"
 #include "flow/puzzle_mode.h"
 #include "flow/select_screens.h"
+#include "flow/vs_cpu_mode.h"
+#include "flow/vs_mode.h"
 #include "netplay/session.h"
 #include "platform/clock.h"
 #include "platform/display.h"

@@ -1,4 +1,4 @@
-// The attract screens and the two-field modes that the flow calls.
+// The attract screens that the flow calls.
 #pragma once
 
 // Title screen and opening scene.
@@ -8,6 +8,3 @@ void playOpeningScene();
 void runPuzzleDemo();
 void runHowToPlayDemo();
 void runVsCpuDemo();
-// The two-field modes.
-void runVsMode();
-void runVsCpuMode();
