@@ -1,0 +1,232 @@
+#include "front_dialog.h"
+
+#include <map>
+
+#include "trace.h"
+
+namespace frontend {
+namespace {
+
+struct Control {
+    ControlTemplate spec;
+    std::string text;
+    bool enabled = true;
+    std::uint32_t checked = 0;
+    ControlProc proc = nullptr;
+};
+
+struct Dialog {
+    const DialogTemplate* spec = nullptr;
+    DialogProc proc = nullptr;
+    std::vector<Control> controls;
+    int focus = 0;  // control id with the focus, 0 none
+    bool ended = false;
+    host::LResult result = 0;
+    std::string caption;
+};
+
+std::map<WindowHandle, Dialog> dialogs;
+std::vector<WindowHandle> stack;  // the active dialog is the last
+WindowHandle nextDialogHandle = 0x7000;
+
+Control* find(WindowHandle dialog, int id) {
+    auto it = dialogs.find(dialog);
+    if (it == dialogs.end()) return nullptr;
+    for (auto& c : it->second.controls)
+        if (c.spec.id == id) return &c;
+    return nullptr;
+}
+
+bool focusable(const Control& c) {
+    return c.enabled && c.spec.visible && c.spec.id > 0 &&
+           (c.spec.kind == ControlKind::Button || c.spec.kind == ControlKind::DefaultButton ||
+            c.spec.kind == ControlKind::CheckBox || c.spec.kind == ControlKind::Edit);
+}
+
+void moveFocus(Dialog& d, bool backwards) {
+    const int n = static_cast<int>(d.controls.size());
+    int at = -1;
+    for (int i = 0; i < n; ++i)
+        if (d.controls[i].spec.id == d.focus) at = i;
+    for (int step = 1; step <= n; ++step) {
+        const int i = ((at + (backwards ? -step : step)) % n + n) % n;
+        if (focusable(d.controls[i])) {
+            d.focus = d.controls[i].spec.id;
+            return;
+        }
+    }
+}
+
+int defaultButton(const Dialog& d) {
+    for (const auto& c : d.controls)
+        if (c.spec.kind == ControlKind::DefaultButton) return c.spec.id;
+    return IDOK;
+}
+
+void command(WindowHandle h, Dialog& d, int id) {
+    if (Control* c = find(h, id); c && !c->enabled) return;
+    if (Control* c = find(h, id); c && c->spec.kind == ControlKind::CheckBox) c->checked ^= 1;
+    d.proc(h, host::WM_COMMAND, static_cast<host::WParam>(id & 0xFFFF), 0);
+}
+
+// What the dialog manager does with input before the dialog procedure sees it.
+void deliver(WindowHandle h, const host::Message& m) {
+    Dialog& d = dialogs[h];
+    const std::uint32_t msg = m.message;
+    const bool key = msg == host::WM_KEYDOWN || msg == host::WM_KEYUP || msg == host::WM_SYSKEYDOWN ||
+                     msg == host::WM_SYSKEYUP || msg == host::WM_CHAR || msg == host::WM_SYSCOMMAND;
+    if (key) {
+        Control* focused = find(h, d.focus);
+        if (focused && focused->proc) {
+            focused->proc(h, focused->spec.id, msg, m.wParam, m.lParam);
+            return;
+        }
+        standardControlProc(h, d.focus, msg, m.wParam, m.lParam);
+        return;
+    }
+    if (msg == host::WM_COMMAND) {
+        command(h, d, static_cast<int>(m.wParam & 0xFFFF));
+        return;
+    }
+    d.proc(h, msg, m.wParam, m.lParam);
+}
+
+}  // namespace
+
+host::LResult standardControlProc(WindowHandle dialog, int controlId, std::uint32_t message, host::WParam wParam,
+                                  host::LParam) {
+    auto it = dialogs.find(dialog);
+    if (it == dialogs.end()) return 0;
+    Dialog& d = it->second;
+    if (message != host::WM_KEYDOWN) return 0;
+    const int vk = static_cast<int>(wParam & 0xFF);
+    if (vk == VK_TAB) {
+        moveFocus(d, host::isKeyDown(VK_SHIFT));
+    } else if (vk == VK_RETURN) {
+        Control* c = find(dialog, controlId);
+        const bool button = c && (c->spec.kind == ControlKind::Button || c->spec.kind == ControlKind::DefaultButton);
+        command(dialog, d, button ? controlId : defaultButton(d));
+    } else if (vk == VK_ESCAPE) {
+        command(dialog, d, IDCANCEL);
+    } else if (vk == ' ') {
+        Control* c = find(dialog, controlId);
+        if (c && c->spec.kind != ControlKind::Edit) command(dialog, d, controlId);
+    }
+    return 0;
+}
+
+host::LResult runDialog(const DialogTemplate& spec, DialogProc proc) {
+    const WindowHandle h = nextDialogHandle++;
+    Dialog& d = dialogs[h];
+    d.spec = &spec;
+    d.proc = proc;
+    d.caption = spec.caption;
+    for (const auto& c : spec.controls) d.controls.push_back(Control{c, c.text ? c.text : ""});
+    stack.push_back(h);
+    host::detail::trace("dialog " + std::to_string(spec.id));
+    for (auto& c : d.controls)
+        if (focusable(c)) {
+            d.focus = c.spec.id;
+            break;
+        }
+    if (const int def = defaultButton(d); find(h, def) && focusable(*find(h, def))) d.focus = def;
+    proc(h, host::WM_INITDIALOG, 0, 0);
+
+    host::Message m;
+    while (!dialogs[h].ended) {
+        if (!host::getMessage(m)) {
+            host::postQuitMessage(static_cast<int>(m.wParam));  // leave the quit for the outer loop
+            break;
+        }
+        host::translateMessage(m);
+        if (dialogs.count(m.window)) {
+            deliver(m.window, m);
+        } else if (m.window == 0 || m.message == host::WM_CLOSE || m.message == host::WM_COMMAND ||
+                   m.message == host::WM_KEYDOWN || m.message == host::WM_KEYUP ||
+                   m.message == host::WM_SYSKEYDOWN || m.message == host::WM_SYSKEYUP ||
+                   m.message == host::WM_CHAR || m.message == MM_JOY1BUTTONDOWN) {
+            // Input belongs to the active dialog, whatever window the host addressed it to.
+            deliver(h, m);
+        } else {
+            host::dispatchMessage(m);
+        }
+    }
+    const host::LResult result = dialogs[h].result;
+    dialogs[h].proc(h, host::WM_DESTROY, 0, 0);
+    dialogs.erase(h);
+    stack.pop_back();
+    return result;
+}
+
+bool endDialog(WindowHandle dialog, host::LResult result) {
+    auto it = dialogs.find(dialog);
+    if (it == dialogs.end()) return false;
+    if (!it->second.ended) host::detail::trace("dialog-end " + std::to_string(it->second.spec->id) + " " +
+                                               std::to_string(result));
+    it->second.ended = true;
+    it->second.result = result;
+    return true;
+}
+
+bool hasControl(WindowHandle dialog, int id) { return find(dialog, id) != nullptr; }
+
+bool setDlgItemText(WindowHandle dialog, int id, const std::string& text) {
+    Control* c = find(dialog, id);
+    if (!c) return false;
+    c->text = text;
+    host::detail::trace("control " + std::to_string(id) + " " + host::detail::quoted(text));
+    return true;
+}
+
+std::string getDlgItemText(WindowHandle dialog, int id) {
+    Control* c = find(dialog, id);
+    return c ? c->text : std::string{};
+}
+
+bool enableControl(WindowHandle dialog, int id, bool enabled) {
+    Control* c = find(dialog, id);
+    if (!c) return false;
+    c->enabled = enabled;
+    host::detail::trace("control " + std::to_string(id) + (enabled ? " enabled" : " disabled"));
+    return true;
+}
+
+bool isControlEnabled(WindowHandle dialog, int id) {
+    Control* c = find(dialog, id);
+    return c && c->enabled;
+}
+
+bool checkDlgButton(WindowHandle dialog, int id, std::uint32_t state) {
+    Control* c = find(dialog, id);
+    if (!c) return false;
+    c->checked = state ? 1 : 0;
+    return true;
+}
+
+std::uint32_t isDlgButtonChecked(WindowHandle dialog, int id) {
+    Control* c = find(dialog, id);
+    return c ? c->checked : 0;
+}
+
+void setFocusControl(WindowHandle dialog, int id) {
+    auto it = dialogs.find(dialog);
+    if (it != dialogs.end() && find(dialog, id)) it->second.focus = id;
+}
+
+int focusControl(WindowHandle dialog) {
+    auto it = dialogs.find(dialog);
+    return it == dialogs.end() ? 0 : it->second.focus;
+}
+
+std::uint32_t buttonState(WindowHandle dialog, int id) { return focusControl(dialog) == id ? BST_FOCUS : 0; }
+
+void setControlProc(WindowHandle dialog, int id, ControlProc proc) {
+    if (Control* c = find(dialog, id)) c->proc = proc;
+}
+
+void setDialogCaption(WindowHandle dialog, const std::string& caption) {
+    auto it = dialogs.find(dialog);
+    if (it != dialogs.end()) it->second.caption = caption;
+}
+
+}  // namespace frontend
