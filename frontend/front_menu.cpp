@@ -9,6 +9,7 @@
 
 #include "front_options.h"
 #include "front_resources.h"
+#include "front_sound.h"
 #include "host/mci.h"
 #include "host/process.h"
 #include "host/registry.h"
@@ -111,6 +112,7 @@ host::LResult logoDlgProc(WindowHandle dialog, std::uint32_t message, host::WPar
         return 1;
     case WM_LOGO_START:
         if (host::mciOpenVideo(frontDir + kLogoVideo, logoVideo) == host::MciError::None) {
+            sndPlaySound("");  // the video has the stage to itself
             host::mciPlayVideo(logoVideo, host::MciFlags::MCI_NOTIFY, dialog);
             videoPlays = true;
         } else {
@@ -139,7 +141,7 @@ host::LResult frontMenuDlgProc(WindowHandle dialog, std::uint32_t message, host:
         enableControl(dialog, IDC_UNINSTALL, installed);
         enableControl(dialog, IDC_OPTION, installed);
         setDialogCaption(dialog, frontTitle);
-        host::detail::trace("sound-file \"launch.wav\"");
+        sndPlaySound(frontDir + "launch.wav");
         return 1;
     }
     case MM_JOY1BUTTONDOWN:

@@ -32,6 +32,7 @@ TEST(FrontEndProgram, LogoPlaysToItsEndThenTheMenuOffersInstallUntilClosed) {
     EXPECT_TRUE(has(run, "dialog-end 114 1"));
     EXPECT_TRUE(has(run, "dialog 127"));
     EXPECT_TRUE(has(run, "control 1036 \"&Install\""));
+    EXPECT_TRUE(has(run, "sound-file \"launch.wav\""));
     EXPECT_TRUE(has(run, "exit 0"));
 }
 
