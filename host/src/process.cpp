@@ -5,8 +5,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <csignal>
+#include <cerrno>
 #include <cstdlib>
+#include <thread>
 
 #include "trace.h"
 
@@ -50,15 +51,6 @@ std::string traceLine(const std::string& program, const std::vector<std::string>
 
 bool createProcess(const std::string& program, const std::vector<std::string>& arguments,
                    const std::string& currentDir) {
-    // The started program is never waited for: its end must not leave a zombie behind.
-    static const bool reaping = [] {
-        struct sigaction sa {};
-        sa.sa_handler = SIG_DFL;
-        sa.sa_flags = SA_NOCLDWAIT;
-        return ::sigaction(SIGCHLD, &sa, nullptr) == 0;
-    }();
-    (void)reaping;
-
     std::string file = resolve(program);
     if (!file.empty() && !currentDir.empty() && file.find('/') != 0) {
         // The child changes directory before it starts the file, so a path found from here is made absolute.
@@ -90,7 +82,15 @@ bool createProcess(const std::string& program, const std::vector<std::string>& a
     const int rc = ::posix_spawn(&pid, file.c_str(), &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     detail::trace(std::string(rc == 0 ? "process " : "process-fail ") + traceLine(program, arguments, currentDir));
-    return rc == 0;
+    if (rc != 0) return false;
+    // Nobody waits for the started program; a thread of its own collects its end, so it leaves no
+    // zombie behind and no other child of ours is touched.
+    std::thread([pid] {
+        int status = 0;
+        while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        }
+    }).detach();
+    return true;
 }
 
 std::vector<std::string> splitArguments(const std::string& text) {
