@@ -90,3 +90,12 @@ TEST(EnvprobeLibrary, ExportsGetEnvprobeAlone) {
     EXPECT_EQ(dlsym(lib, "_ZN8envprobe15classifyVersionEj"), nullptr);  // nothing else is exported
     dlclose(lib);
 }
+
+TEST(LobbyregProgram, AStoreThatCannotBeWrittenGivesTheKeyBox) {
+    const std::string dir = makeTempDir();
+    writeTextFile(dir + "/file", "not a directory");
+    const auto run = runProgram("lobbyreg", {{"ZINDLE_HOME", dir + "/file/home"}});
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.linesOf("box"),
+              std::vector<std::string>{"box \"Setup\" \"DirectX lobby レジストリの作成に失敗しました。\""});
+}
