@@ -16,3 +16,8 @@ extern std::int32_t isHost;
 
 // Closes and releases the DirectPlay object when one exists.
 void closeDirectPlay();
+
+// Sets up a network session through the lobby or the connection dialogs; 1 when one is ready.
+int startNetworkPlay();
+// Sends one message to the peer; the payload is already in the send buffer after the word.
+void sendNetMessage(const char* word, std::int32_t payloadLength);

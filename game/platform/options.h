@@ -58,3 +58,14 @@ void loadOptions();
 void saveOptions();
 void resetOptions();
 void setDefaultKeys();
+// Reads the five key codes of player 0 or 1 from the registry (OPT_FIRE1 ... or OPT_FIRE2 ...).
+void readKeyBindings(int player);
+// Reads a DWORD value of the options key into `destination`; on failure shows a box, leaves it and returns 0.
+int readRegistryOption(const char* name, std::int32_t& destination);
+// Creates the options key when needed and sets a DWORD value; failures show a box.
+void writeRegistryOption(const char* name, std::int32_t value);
+// Values read from outside are checked before use: out-of-range menu options and key sets take their
+// defaults, key codes outside 1..254 that key's code in the player's set (a mouse player's default set),
+// and every name is ended.
+void checkOptions();
+void checkKeyCodes(int player);

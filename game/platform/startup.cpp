@@ -17,6 +17,7 @@
 #include "platform/sound.h"
 #include "platform/window_proc.h"
 #include "play/player.h"
+#include "resources/resources.h"
 
 std::uintptr_t appInstance = 0;
 std::string programDir;
@@ -39,6 +40,7 @@ std::int32_t isLobbyCommandLine(const char* commandLine) {
 }
 
 int createMainWindow(std::uintptr_t, int showCommand) {
+    registerGameResources();
     host::WindowClass wc;
     wc.className = kEdition.windowName;
     wc.proc = mainWndProc;

@@ -1,4 +1,5 @@
-// The main window's procedure: menu commands, keys, the CD notification and the close box.
+// The main window's procedure: menu commands, keys, typed words, the close box; the pause menu's
+// check marks; the About and key-configuration dialogs.
 #pragma once
 #include <cstdint>
 
@@ -8,5 +9,25 @@ extern char typedChars[6];
 extern std::int32_t typedCount;
 extern std::int32_t aimGuide1P;
 extern std::int32_t aimGuide2P;
+// Which File commands make sense now; the flow sets them (attractMode lives with the game state).
+extern std::int32_t menuGameStart;
+extern std::int32_t menuNetwork;
+extern std::int32_t menuReturnToDemo;
 
 host::LResult mainWndProc(host::WindowHandle window, std::uint32_t message, host::WParam wParam, host::LParam lParam);
+// One menu command (the whole wParam of WM_COMMAND).
+void handleMenuCommand(std::uint32_t command);
+// One typed character: keeps the last six and toggles an aiming guide on its word.
+void noteTypedChar(char c);
+
+void updateFileMenuItems();
+void checkGameModeMenu();
+void checkLevelMenu();
+void checkCreditsMenu();
+void checkMatchPointMenu();
+void checkHandicap1PMenu();
+void checkHandicap2PMenu();
+void checkSoundMenu();
+
+host::LResult aboutDlgProc(host::WindowHandle dialog, std::uint32_t message, host::WParam wParam, host::LParam lParam);
+host::LResult keyConfigDlgProc(host::WindowHandle dialog, std::uint32_t message, host::WParam wParam, host::LParam lParam);

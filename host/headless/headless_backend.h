@@ -38,6 +38,13 @@ public:
 
     void shutdown() override {}
 
+    int joystickCount() override;
+    bool readJoystick(int index, std::int32_t& x, std::int32_t& y, std::uint32_t& buttons) override;
+
+    void menuChanged(const MenuModel* menu, bool attached) override;
+    void dialogOpened(const DialogState& dialog) override;
+    int dialogFrame(DialogState& dialog) override;
+
     // Scripted answers to boxes and dialogs ("dialog <control-id> [text]") that are due.
     bool takeDialogAnswer(int& controlId, std::string& text);
 
@@ -54,6 +61,13 @@ private:
     FrameCapture capture_;
     std::vector<std::uint16_t> lastFrame_;
     std::vector<std::int64_t> lossFrames_;  // ZINDLE_FAULT=surface-lost@<frame>, each fired once
+    struct JoyRaw {
+        std::int32_t x = 0, y = 0;
+        std::uint32_t buttons = 0;
+    };
+    std::vector<JoyRaw> joys_;  // one per joystick the script names, from the start
+    bool joysCounted_ = false;
+    int menuShown_ = 0;  // resource id of the attached menu, 0 when none
 };
 
 }  // namespace host::detail

@@ -74,9 +74,11 @@ void SdlBackend::pumpEvents() {
     SDL_Event e;
     while (SDL_PollEvent(&e)) handle(e);
     pumpCommonEvents();
+    renderUi();
 }
 
 void SdlBackend::handle(const SDL_Event& e) {
+    if (uiEvent(e)) return;
     switch (e.type) {
     case SDL_QUIT:
         queueInput(WM_CLOSE, 0, 0);
@@ -86,8 +88,10 @@ void SdlBackend::handle(const SDL_Event& e) {
             queueInput(WM_CLOSE, 0, 0);
         } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
             queueInput(WM_ACTIVATEAPP, 1, 0);
+            queueInput(WM_ACTIVATE, 1, 0);  // WA_ACTIVE
         } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
             queueInput(WM_ACTIVATEAPP, 0, 0);
+            queueInput(WM_ACTIVATE, 0, 0);  // WA_INACTIVE
         }
         break;
     case SDL_RENDER_TARGETS_RESET:
@@ -194,6 +198,7 @@ void SdlBackend::present(const std::uint16_t* pixels, int width, int height) {
 }
 
 void SdlBackend::shutdown() {
+    shutdownUi();
     closeWindow();
     if (videoUp_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
     videoUp_ = false;

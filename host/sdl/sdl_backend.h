@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "../src/backend.h"
 
@@ -37,6 +38,16 @@ public:
 
     AudioBackend& audio() override;
 
+    int joystickCount() override;
+    bool readJoystick(int index, std::int32_t& x, std::int32_t& y, std::uint32_t& buttons) override;
+    bool windowActive() override;
+
+    void menuChanged(const MenuModel* menu, bool attached) override;
+    void dialogOpened(const DialogState& dialog) override;
+    void dialogClosed(const DialogState& dialog) override;
+    int dialogFrame(DialogState& dialog) override;
+    bool drawsBoxes() override { return renderer_ != nullptr; }
+
     void shutdown() override;
 
     SDL_Window* window() const { return window_; }
@@ -45,6 +56,15 @@ public:
 private:
     void handle(const SDL_Event& e);
     void fitLogicalSize(int width, int height);
+    // Menus and dialogs (sdl_ui.cpp): Dear ImGui over the frozen picture.
+    bool uiEvent(const SDL_Event& e);  // true when the event belongs to the menu or dialog
+    void renderUi();                   // the menu bar over the frozen picture, while one is attached
+    void shutdownUi();
+    bool uiActive() const { return menu_ != nullptr || dialogDepth_ > 0; }
+    void enterUi();
+    void leaveUi();
+    SDL_Rect pictureRect() const;
+    void drawPictureAndMenu(bool menuUsable);
 
     std::uint64_t start_ = 0;
     std::uint64_t lastPump_ = 0;
@@ -55,6 +75,13 @@ private:
     int textureW_ = 0, textureH_ = 0;
     std::int64_t frames_ = 0;
     bool surfacesLost_ = false;  // the renderer reset its targets: the video surfaces are gone
+    bool joysticksUp_ = false;
+    bool imguiUp_ = false;
+    bool uiMode_ = false;
+    const MenuModel* menu_ = nullptr;
+    int dialogDepth_ = 0;
+    std::uint64_t lastUiFrame_ = 0;
+    std::vector<SDL_Joystick*> joysticks_;
 };
 
 }  // namespace host::detail

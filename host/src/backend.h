@@ -10,6 +10,9 @@
 
 namespace host::detail {
 
+struct MenuModel;
+struct DialogState;
+
 class Backend {
 public:
     virtual ~Backend() = default;
@@ -52,8 +55,30 @@ public:
     virtual AudioBackend& audio() = 0;
 
     // ---- input devices ----
+    // Joysticks attached now; each reads raw axes (-32768..32767) and raw button numbers (bit n of
+    // `buttons` is button n). False when the joystick is gone.
+    virtual int joystickCount() { return 0; }
+    virtual bool readJoystick(int index, std::int32_t& x, std::int32_t& y, std::uint32_t& buttons) {
+        (void)index, (void)x, (void)y, (void)buttons;
+        return false;
+    }
+    // Whether the program's window is the active one (devices can be acquired only then).
+    virtual bool windowActive() { return true; }
 
     // ---- dialogs and menus ----
+    // The main window's menu was attached, changed or redrawn, or detached (nullptr).
+    virtual void menuChanged(const MenuModel* menu, bool attached) { (void)menu, (void)attached; }
+    // A modal dialog (or message box) opens and closes.
+    virtual void dialogOpened(const DialogState& dialog) { (void)dialog; }
+    virtual void dialogClosed(const DialogState& dialog) { (void)dialog; }
+    // One round of an open dialog: draws it and returns the id of the control pressed (0 when none
+    // this round). Edits may change their text. -1 when nobody will answer (no script line).
+    virtual int dialogFrame(DialogState& dialog) {
+        (void)dialog;
+        return -1;
+    }
+    // Whether message boxes are drawn by dialogFrame; otherwise messageBox above shows them.
+    virtual bool drawsBoxes() { return false; }
 
     // Ends everything the backend opened; the process exits right after.
     virtual void shutdown() = 0;

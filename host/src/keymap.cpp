@@ -8,6 +8,7 @@ int virtualKeyFromScancode(int sc) {
     if (sc >= 30 && sc <= 38) return '1' + (sc - 30);
     if (sc == 39) return '0';
     if (sc >= 58 && sc <= 69) return VK_F1 + (sc - 58);
+    if (sc >= 104 && sc <= 115) return VK_F1 + 12 + (sc - 104);  // F13..F24
     if (sc >= 89 && sc <= 97) return VK_NUMPAD0 + 1 + (sc - 89);  // keypad 1..9
     switch (sc) {
     case 40: return VK_RETURN;
@@ -28,6 +29,7 @@ int virtualKeyFromScancode(int sc) {
     case 55: return 190;  // . >
     case 56: return 191;  // / ?
     case 57: return VK_CAPITAL;
+    case 70: return 0x2C;  // Print Screen
     case 71: return VK_SCROLL;
     case 72: return VK_PAUSE;
     case 73: return VK_INSERT;
@@ -49,6 +51,9 @@ int virtualKeyFromScancode(int sc) {
     case 98: return VK_NUMPAD0;
     case 99: return VK_DECIMAL;
     case 100: return 226;  // the extra key left of Z on ISO keyboards
+    case 101: return 0x5D;  // the application (menu) key
+    case 227: return 0x5B;  // left and right Windows keys
+    case 231: return 0x5C;
     case 224: case 228: return VK_CONTROL;  // both Ctrl keys
     case 225: case 229: return VK_SHIFT;
     case 226: case 230: return VK_MENU;

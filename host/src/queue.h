@@ -8,6 +8,10 @@ namespace host::detail {
 void queueInput(std::uint32_t message, WParam wParam, LParam lParam);
 // The program's main window (the first one created), 0 before it exists.
 WindowHandle mainWindowHandle();
+// Modal loops: take the first posted message only, or the first input message (the key state
+// follows it as a peek would). False when there is none.
+bool takePostedMessage(Message& out);
+bool takeInputMessage(Message& out);
 // Test hook: empties both queues and forgets the key state, classes and windows.
 void resetWindowState();
 

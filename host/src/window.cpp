@@ -9,6 +9,7 @@
 #include "backend.h"
 #include "host/clock.h"
 #include "queue.h"
+#include "ui_model.h"
 
 namespace host {
 namespace {
@@ -83,6 +84,25 @@ void queueInput(std::uint32_t message, WParam wParam, LParam lParam) {
 
 WindowHandle mainWindowHandle() { return mainHandle; }
 
+bool takePostedMessage(Message& out) {
+    std::lock_guard lock(queueMutex);
+    if (posted.empty()) return false;
+    out = posted.front();
+    posted.pop_front();
+    return true;
+}
+
+bool takeInputMessage(Message& out) {
+    {
+        std::lock_guard lock(queueMutex);
+        if (input.empty()) return false;
+        out = input.front();
+        input.pop_front();
+    }
+    noteTaken(out);
+    return true;
+}
+
 void resetWindowState() {
     std::lock_guard lock(queueMutex);
     posted.clear();
@@ -153,18 +173,35 @@ bool getMessage(Message& out) {
     return out.message != WM_QUIT;
 }
 
+// The character a key gives on a US keyboard, unshifted and shifted (0 when it gives none).
+static char characterOf(int vk, bool shift) {
+    struct Punctuation { int vk; char plain, shifted; };
+    static constexpr Punctuation kPunctuation[] = {
+        {186, ';', ':'}, {187, '=', '+'}, {188, ',', '<'}, {189, '-', '_'}, {190, '.', '>'}, {191, '/', '?'},
+        {192, '`', '~'}, {219, '[', '{'}, {220, '\\', '|'}, {221, ']', '}'}, {222, '\'', '"'},
+    };
+    static constexpr char kShiftedDigits[] = ")!@#$%^&*(";
+    if (vk >= 'A' && vk <= 'Z') return static_cast<char>(shift ? vk : std::tolower(vk));
+    if (vk >= '0' && vk <= '9') return shift ? kShiftedDigits[vk - '0'] : static_cast<char>(vk);
+    if (vk >= 0x60 && vk <= 0x69) return static_cast<char>('0' + vk - 0x60);  // keypad digits
+    switch (vk) {
+    case 0x20: case 0x0D: case 0x08: case 0x1B: return static_cast<char>(vk);
+    case 0x6A: return '*';
+    case 0x6B: return '+';
+    case 0x6D: return '-';
+    case 0x6E: return '.';
+    case 0x6F: return '/';
+    default: break;
+    }
+    for (const auto& p : kPunctuation) {
+        if (p.vk == vk) return shift ? p.shifted : p.plain;
+    }
+    return 0;
+}
+
 bool translateMessage(const Message& m) {
     if (m.message != WM_KEYDOWN) return false;
-    const int vk = static_cast<int>(m.wParam & 0xFF);
-    char c = 0;
-    const bool shift = (keyState[0x10] & 0x80) != 0;
-    if (vk >= 'A' && vk <= 'Z') {
-        c = static_cast<char>(shift ? vk : std::tolower(vk));
-    } else if (vk >= '0' && vk <= '9') {
-        c = static_cast<char>(vk);
-    } else if (vk == 0x20 || vk == 0x0D || vk == 0x08 || vk == 0x1B) {
-        c = static_cast<char>(vk);
-    }
+    const char c = characterOf(static_cast<int>(m.wParam & 0xFF), (keyState[0x10] & 0x80) != 0);
     if (!c) return false;
     std::lock_guard lock(queueMutex);
     posted.push_front(Message{m.window, WM_CHAR, static_cast<WParam>(static_cast<unsigned char>(c)), m.lParam, m.time});
@@ -215,7 +252,7 @@ int systemMetric(int index) {
 }
 
 BoxAnswer messageBox(WindowHandle, const std::string& text, const std::string& caption, BoxButtons buttons) {
-    return detail::backend().messageBox(caption, text, buttons);
+    return detail::runMessageBox(caption, text, buttons);
 }
 
 void messageBeep() {}

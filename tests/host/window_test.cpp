@@ -81,6 +81,30 @@ TEST(KeyMap, ScancodesToVirtualKeys) {
     const Case cases[] = {{4, 'A'},  {29, 'Z'},  {30, '1'},  {39, '0'},  {40, 0x0D}, {41, 0x1B}, {44, 0x20},
                           {72, 0x13}, {80, 0x25}, {82, 0x26}, {79, 0x27}, {81, 0x28}, {98, 0x60}, {89, 0x61},
                           {97, 0x69}, {224, 0x11}, {228, 0x11}, {51, 186}, {56, 191}, {53, 192}, {47, 219},
-                          {52, 222}, {0, 0}};
+                          {52, 222}, {45, 189}, {46, 187}, {54, 188}, {55, 190}, {49, 220}, {48, 221},
+                          {84, 0x6F}, {85, 0x6A}, {86, 0x6D}, {87, 0x6B}, {88, 0x0D}, {99, 0x6E}, {58, 0x70},
+                          {0, 0}};
     for (const auto& c : cases) EXPECT_EQ(host::virtualKeyFromScancode(c.scancode), c.vk) << c.scancode;
+}
+
+TEST_F(Queue, TranslatedKeysGiveTheirCharacters) {
+    struct Case { int vk; bool shift; int ch; };
+    const Case cases[] = {{'A', false, 'a'}, {'A', true, 'A'}, {'3', false, '3'}, {'3', true, '#'},
+                          {186, false, ';'}, {222, true, '"'}, {0x61, false, '1'}, {host::VK_LEFT, false, 0}};
+    for (const auto& c : cases) {
+        if (c.shift) host::detail::queueInput(host::WM_KEYDOWN, host::VK_SHIFT, 1);
+        host::detail::queueInput(host::WM_KEYDOWN, static_cast<host::WParam>(c.vk), 1);
+        host::Message m;
+        while (host::peekMessage(m)) {
+            if (m.message == host::WM_KEYDOWN && m.wParam != static_cast<host::WParam>(host::VK_SHIFT)) {
+                EXPECT_EQ(host::translateMessage(m), c.ch != 0) << c.vk;
+            }
+            if (m.message == host::WM_CHAR) {
+                EXPECT_EQ(static_cast<int>(m.wParam), c.ch) << c.vk;
+            }
+        }
+        if (c.shift) host::detail::queueInput(host::WM_KEYUP, host::VK_SHIFT, 1);
+        while (host::peekMessage(m)) {
+        }
+    }
 }

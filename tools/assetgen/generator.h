@@ -8,6 +8,7 @@ struct GeneratorOptions {
     std::string outDir;      // the program directory
     bool testBank = false;   // flat pictures whose colour encodes their number
     std::string only;        // the one generator named by --only, "" when all run
+    bool contactSheet = false;  // write the contact sheet of every picture into outDir
 };
 
 using GeneratorFn = bool (*)(const GeneratorOptions& options);

@@ -21,6 +21,10 @@ int main(int argc, char** argv) {
             options.outDir = argv[++i];
         } else if (std::strcmp(argv[i], "--test-bank") == 0) {
             options.testBank = true;
+        } else if (std::strcmp(argv[i], "--contact-sheet") == 0 && i + 1 < argc) {
+            options.outDir = argv[++i];
+            options.contactSheet = true;
+            only = "contact-sheet";
         } else if (std::strcmp(argv[i], "--only") == 0 && i + 1 < argc) {
             only = argv[++i];
         }

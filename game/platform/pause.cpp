@@ -1,0 +1,125 @@
+#include "platform/pause.h"
+
+#include <memory>
+
+#include "host/ddraw.h"
+#include "host/gdi.h"
+#include "host/window.h"
+#include "netplay/session.h"
+#include "platform/clock.h"
+#include "platform/display.h"
+#include "platform/edition.h"
+#include "platform/game_state.h"
+#include "platform/input.h"
+#include "platform/music.h"
+#include "platform/options.h"
+#include "platform/startup.h"
+#include "platform/text.h"
+#include "platform/window_proc.h"
+
+host::MenuHandle pauseMenu = 0;
+std::int32_t pauseStartedHere = 1;
+
+namespace {
+
+// The frozen screen of the pause, kept so the window can be repainted while the display is
+// switched to the GDI surface.
+std::unique_ptr<host::DeviceContext> keepPict;
+host::BitmapHandle keepPictBmp;
+
+// Copies the shown picture into `keepPict` and shows the GDI surface.
+void freezeScreen() {
+    host::DeviceContext* surfaceDc = nullptr;
+    if (primarySurface) logDirectDrawError(static_cast<std::uint32_t>(primarySurface->getDC(surfaceDc)));
+    const int width = surfaceDc ? surfaceDc->width() : 640;
+    const int height = surfaceDc ? surfaceDc->height() : 480;
+    keepPict = host::createCompatibleDC(surfaceDc);
+    if (!keepPict) logTrace("fail make keepPict");
+    keepPictBmp = host::createCompatibleBitmap(surfaceDc, width, height);
+    if (!keepPictBmp) logTrace("fail make keepPictBmp");
+    if (keepPict && keepPictBmp) {
+        keepPict->selectBitmap(keepPictBmp);
+        if (surfaceDc) keepPict->bitBlt(0, 0, width, height, *surfaceDc, 0, 0, host::SRCCOPY);
+    }
+    disableFlip();
+    if (surfaceDc) logDirectDrawError(static_cast<std::uint32_t>(primarySurface->releaseDC(surfaceDc)));
+    flipToGdiSurface();
+}
+
+// Lets go of the snapshot taken by freezeScreen.
+void thawScreen() {
+    if (keepPict) keepPict->selectBitmap(nullptr);
+    keepPict.reset();
+    keepPictBmp.reset();
+}
+
+}  // namespace
+
+int PauseLoop(int startedHere) {
+    pauseStartedHere = startedHere;
+    logTrace("enter Pause Proc");
+    const bool musicWasPlaying = musicPlaying != 0;
+    stopCd();
+    drawText16(120, 104, "PAUSE");
+    flipScreen();
+    drawText16(120, 104, "PAUSE");
+    waitTicks(20);
+
+    freezeScreen();
+    paused = 1;
+
+    pauseMenu = host::loadMenu(appInstance, 102);
+    host::setMenu(mainWindow, pauseMenu);
+    checkGameModeMenu();
+    checkLevelMenu();
+    checkCreditsMenu();
+    checkMatchPointMenu();
+    checkHandicap1PMenu();
+    checkHandicap2PMenu();
+    checkSoundMenu();
+    updateFileMenuItems();
+    host::drawMenuBar(mainWindow);
+
+    host::showCursor(true);
+    pauseHook();
+    // The ESC or PAUSE that started the pause is not its end.
+    skipPauseKey = 1;
+    joyPausePressed = 0;
+
+    while (paused) stepPauseLoop();
+
+    enableFlip();
+    resAll();
+    logTrace("after resAll at PauseLoop");
+    host::showCursor(false);
+    host::setMenu(mainWindow, 0);
+    host::destroyMenu(pauseMenu);
+    pauseMenu = 0;
+    if (commandCode != 8 && musicWasPlaying) playCdTrack(musicIndex, musicLoop);
+    thawScreen();
+    // Only the machine that paused tells its peer; a pause mirrored from the peer stays quiet.
+    if (peerPresent && pauseStartedHere) sendNetMessage("exitpse", 0);
+    return 0;
+}
+
+void stepPauseLoop() {
+    host::Message m;
+    if (host::peekMessage(m, host::Peek::Remove)) {
+        host::translateMessage(m);
+        host::dispatchMessage(m);
+    }
+    if (joystick1On || joystick2On) {
+        // A new press of a joystick's pause button ends the pause; it must be let go before it can
+        // start another one.
+        pollJoysticks();
+        if (joyPausePressed) {
+            paused = 0;
+            commandCode = 0;
+            ignoreHeldJoyPauseButtons();
+        }
+    }
+    const std::uint32_t start = getTick();
+    while (!tickReached(getTick(), start + static_cast<std::uint32_t>(FRAME_TICKS))) {
+    }
+    if (peerPresent && pauseStartedHere) sendNetMessage("paused", 0);
+}

@@ -1,0 +1,31 @@
+// Headless menus and dialogs: the trace tells when a menu is attached and a dialog opens; the input
+// script's `dialog <control-id> [text]` lines press the dialog's controls.
+#include "../src/trace.h"
+#include "../src/ui_model.h"
+#include "headless_backend.h"
+
+namespace host::detail {
+
+void HeadlessBackend::menuChanged(const MenuModel* menu, bool attached) {
+    const int id = attached && menu ? menu->resourceId : 0;
+    if (id == menuShown_) return;
+    if (menuShown_) trace("menu detach " + std::to_string(menuShown_));
+    if (id) trace("menu attach " + std::to_string(id));
+    menuShown_ = id;
+}
+
+void HeadlessBackend::dialogOpened(const DialogState& dialog) {
+    if (dialog.resourceId) trace("dialog " + std::to_string(dialog.resourceId));
+}
+
+int HeadlessBackend::dialogFrame(DialogState& dialog) {
+    int id = 0;
+    std::string text;
+    if (!takeDialogAnswer(id, text)) return -1;
+    for (auto& c : dialog.controls) {
+        if (c.id == id && c.kind == ControlKind::Edit) c.text = text;
+    }
+    return id;
+}
+
+}  // namespace host::detail

@@ -1,0 +1,31 @@
+// Stands in for modal dialogs made from dialog resources, and their controls.
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "host/window.h"
+
+namespace host {
+
+inline constexpr int IDOK = 1;
+inline constexpr int IDCANCEL = 2;
+inline constexpr std::uint32_t BST_UNCHECKED = 0;
+inline constexpr std::uint32_t BST_CHECKED = 1;
+inline constexpr std::uint32_t BN_CLICKED = 0;
+
+// A dialog procedure: TRUE (1) when it handled the message.
+using DialogProc = LResult (*)(WindowHandle dialog, std::uint32_t message, WParam wParam, LParam lParam);
+
+// Runs a modal dialog: WM_INITDIALOG, then WM_COMMAND for every control pressed, until the procedure
+// calls endDialog. Returns endDialog's result, or -1 when the program has no such dialog.
+// Posted messages keep reaching the window procedure meanwhile; input belongs to the dialog.
+LResult dialogBox(std::uintptr_t instance, int templateId, WindowHandle owner, DialogProc proc, LParam initParam = 0);
+bool endDialog(WindowHandle dialog, LResult result);
+// Checks `check` and clears the other radio buttons from `first` to `last`.
+bool checkRadioButton(WindowHandle dialog, int first, int last, int check);
+bool checkDlgButton(WindowHandle dialog, int id, std::uint32_t state);
+std::uint32_t isDlgButtonChecked(WindowHandle dialog, int id);
+bool setDlgItemText(WindowHandle dialog, int id, const std::string& text);
+std::string getDlgItemText(WindowHandle dialog, int id);
+
+}  // namespace host

@@ -1,0 +1,269 @@
+// Menus, dialogs and message boxes drawn with Dear ImGui over the frozen picture. While any of them
+// is up the renderer works in window pixels (no logical size), so ImGui's mouse and ours agree; the
+// picture is drawn letter-boxed by hand and the interface is scaled to it.
+#include <imgui.h>
+#include <imgui_impl_sdl.h>
+#include <imgui_impl_sdlrenderer.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+#include "../src/queue.h"
+#include "../src/ui_model.h"
+#include "sdl_backend.h"
+
+namespace host::detail {
+namespace {
+
+// Dialog units of the game's dialogs in pixels of the 640x480 picture.
+constexpr float kDialogUnit = 2.0f;
+constexpr float kFrameMs = 16.0f;
+
+// "&File" shows as "File"; "&&" stays one '&'.
+std::string withoutMnemonic(const std::string& text) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '&' && i + 1 < text.size() && text[i + 1] != '&') continue;
+        if (text[i] == '&' && i + 1 < text.size()) ++i;
+        out += text[i];
+    }
+    return out;
+}
+
+// Draws a popup's items; a chosen item posts its command, as the platform's menus do.
+void drawMenuItems(const std::vector<MenuNode>& items, bool usable) {
+    for (const auto& n : items) {
+        const std::string label = withoutMnemonic(n.text) + "##" + std::to_string(n.id) + n.text;
+        switch (n.kind) {
+        case MenuEntryKind::Separator:
+            ImGui::Separator();
+            break;
+        case MenuEntryKind::Popup:
+            if (ImGui::BeginMenu(label.c_str(), usable && !n.grayed)) {
+                drawMenuItems(n.children, usable);
+                ImGui::EndMenu();
+            }
+            break;
+        case MenuEntryKind::Item:
+            if (ImGui::MenuItem(label.c_str(), nullptr, n.checked, usable && !n.grayed)) {
+                postMessage(mainWindowHandle(), WM_COMMAND, static_cast<WParam>(n.id & 0xFFFF), 0);
+            }
+            break;
+        case MenuEntryKind::EndPopup:
+            break;
+        }
+    }
+}
+
+}  // namespace
+
+bool SdlBackend::uiEvent(const SDL_Event& e) {
+    if (!imguiUp_ || !uiActive()) return false;
+    ImGui_ImplSDL2_ProcessEvent(&e);
+    const ImGuiIO& io = ImGui::GetIO();
+    const bool mouse = e.type == SDL_MOUSEMOTION || e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP ||
+                       e.type == SDL_MOUSEWHEEL;
+    const bool key = e.type == SDL_KEYDOWN || e.type == SDL_KEYUP || e.type == SDL_TEXTINPUT;
+    // A dialog takes all the mouse and keyboard; the menu bar only what it is using.
+    if (dialogDepth_ > 0) return mouse || key;
+    if (mouse) return io.WantCaptureMouse;
+    if (key) return io.NavActive || io.WantCaptureKeyboard;
+    return false;
+}
+
+void SdlBackend::enterUi() {
+    if (!renderer_) return;
+    if (!imguiUp_) {
+        IMGUI_CHECKVERSION();
+        ImGui::CreateContext();
+        ImGuiIO& io = ImGui::GetIO();
+        io.IniFilename = nullptr;
+        io.ConfigFlags |= ImGuiConfigFlags_NavEnableKeyboard | ImGuiConfigFlags_NoMouseCursorChange;
+        ImGui::StyleColorsClassic();
+        ImGui_ImplSDL2_InitForSDLRenderer(window_);
+        ImGui_ImplSDLRenderer_Init(renderer_);
+        imguiUp_ = true;
+    }
+    if (!uiMode_) {
+        SDL_RenderSetLogicalSize(renderer_, 0, 0);
+        uiMode_ = true;
+    }
+}
+
+void SdlBackend::leaveUi() {
+    if (!uiMode_ || uiActive()) return;
+    uiMode_ = false;
+    if (renderer_ && texture_) fitLogicalSize(textureW_, textureH_);
+    if (renderer_ && texture_) {
+        SDL_RenderClear(renderer_);
+        SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+        SDL_RenderPresent(renderer_);
+    }
+}
+
+void SdlBackend::shutdownUi() {
+    if (!imguiUp_) return;
+    ImGui_ImplSDLRenderer_Shutdown();
+    ImGui_ImplSDL2_Shutdown();
+    ImGui::DestroyContext();
+    imguiUp_ = false;
+    uiMode_ = false;
+}
+
+// Where the frozen picture sits in the window: whole multiples where they fit, letter-boxed.
+SDL_Rect SdlBackend::pictureRect() const {
+    int ow = 640, oh = 480;
+    SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+    const int tw = texture_ ? textureW_ : 640;
+    const int th = texture_ ? textureH_ : 480;
+    float scale = std::min(static_cast<float>(ow) / tw, static_cast<float>(oh) / th);
+    if (scale >= 1.0f) scale = static_cast<float>(static_cast<int>(scale));
+    const int w = static_cast<int>(tw * scale), h = static_cast<int>(th * scale);
+    return SDL_Rect{(ow - w) / 2, (oh - h) / 2, w, h};
+}
+
+// Starts an ImGui frame with the frozen picture behind it and the menu bar (when attached) on top.
+void SdlBackend::drawPictureAndMenu(bool menuUsable) {
+    const SDL_Rect pic = pictureRect();
+    ImGui_ImplSDLRenderer_NewFrame();
+    ImGui_ImplSDL2_NewFrame();
+    ImGui::GetIO().FontGlobalScale = std::max(1.0f, pic.h / 480.0f);
+    ImGui::NewFrame();
+    if (menu_) {
+        ImGui::SetNextWindowPos(ImVec2(static_cast<float>(pic.x), static_cast<float>(pic.y)));
+        ImGui::SetNextWindowSize(ImVec2(static_cast<float>(pic.w), 0));
+        const ImGuiWindowFlags flags = ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_MenuBar |
+                                       ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoSavedSettings |
+                                       ImGuiWindowFlags_NoBackground | ImGuiWindowFlags_NoFocusOnAppearing;
+        if (ImGui::Begin("##menubar", nullptr, flags)) {
+            if (ImGui::BeginMenuBar()) {
+                drawMenuItems(menu_->bar, menuUsable);
+                ImGui::EndMenuBar();
+            }
+        }
+        ImGui::End();
+    }
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    if (texture_) SDL_RenderCopy(renderer_, texture_, nullptr, &pic);
+}
+
+void SdlBackend::renderUi() {
+    if (!menu_ || dialogDepth_ > 0 || !renderer_) return;
+    const std::uint64_t now = SDL_GetTicks64();
+    if (now - lastUiFrame_ < kFrameMs) return;
+    lastUiFrame_ = now;
+    enterUi();
+    drawPictureAndMenu(true);
+    ImGui::Render();
+    ImGui_ImplSDLRenderer_RenderDrawData(ImGui::GetDrawData());
+    SDL_RenderPresent(renderer_);
+}
+
+void SdlBackend::menuChanged(const MenuModel* menu, bool attached) {
+    menu_ = attached ? menu : nullptr;
+    if (menu_) {
+        enterUi();
+        lastUiFrame_ = 0;
+    } else {
+        leaveUi();
+    }
+}
+
+void SdlBackend::dialogOpened(const DialogState&) {
+    ++dialogDepth_;
+    enterUi();
+}
+
+void SdlBackend::dialogClosed(const DialogState&) {
+    dialogDepth_ = std::max(0, dialogDepth_ - 1);
+    leaveUi();
+}
+
+int SdlBackend::dialogFrame(DialogState& d) {
+    if (!renderer_ || !imguiUp_) return -1;
+    SDL_Delay(static_cast<Uint32>(kFrameMs));
+    const SDL_Rect pic = pictureRect();
+    drawPictureAndMenu(false);
+    const float unit = kDialogUnit * pic.h / 480.0f;
+    const ImVec2 size(d.cx * unit, d.cy * unit + ImGui::GetFrameHeight());
+    ImGui::SetNextWindowPos(ImVec2(pic.x + (pic.w - size.x) / 2, pic.y + (pic.h - size.y) / 2));
+    ImGui::SetNextWindowSize(size);
+    ImGui::SetNextWindowFocus();
+    ImGui::SetNextWindowBgAlpha(1.0f);
+    int pressed = 0;
+    const std::string title = (d.caption.empty() ? std::string(" ") : d.caption) + "##dialog" + std::to_string(d.handle);
+    if (ImGui::Begin(title.c_str(), nullptr,
+                     ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoCollapse |
+                         ImGuiWindowFlags_NoSavedSettings)) {
+        const float top = ImGui::GetFrameHeight();
+        int defaultId = 0;
+        bool hasCancel = false;
+        for (auto& c : d.controls) {
+            if (c.kind == ControlKind::DefPushButton) defaultId = c.id;
+            if (c.id == 2) hasCancel = true;
+            const ImVec2 at(c.x * unit, top + c.y * unit);
+            const ImVec2 extent(c.cx * unit, c.cy * unit);
+            const std::string label = withoutMnemonic(c.text) + "##" + std::to_string(c.id) + "_" +
+                                      std::to_string(c.x) + "_" + std::to_string(c.y);
+            ImGui::SetCursorPos(at);
+            if (!c.enabled) ImGui::BeginDisabled();
+            switch (c.kind) {
+            case ControlKind::PushButton:
+            case ControlKind::DefPushButton:
+                if (ImGui::Button(label.c_str(), extent)) pressed = c.id;
+                break;
+            case ControlKind::RadioButton:
+                if (ImGui::RadioButton(label.c_str(), c.checked)) pressed = c.id;
+                break;
+            case ControlKind::CheckBox: {
+                bool v = c.checked;
+                if (ImGui::Checkbox(label.c_str(), &v)) pressed = c.id;
+                break;
+            }
+            case ControlKind::GroupBox: {
+                const ImVec2 origin = ImGui::GetWindowPos();
+                const float half = ImGui::GetTextLineHeight() / 2;
+                ImGui::GetWindowDrawList()->AddRect(ImVec2(origin.x + at.x, origin.y + at.y + half),
+                                                    ImVec2(origin.x + at.x + extent.x, origin.y + at.y + extent.y),
+                                                    ImGui::GetColorU32(ImGuiCol_Border));
+                ImGui::SetCursorPos(ImVec2(at.x + 6 * unit, at.y));
+                ImGui::TextUnformatted(withoutMnemonic(c.text).c_str());
+                break;
+            }
+            case ControlKind::Text:
+                ImGui::PushTextWrapPos(at.x + std::max(extent.x, 8 * unit));
+                ImGui::TextUnformatted(c.text.c_str());
+                ImGui::PopTextWrapPos();
+                break;
+            case ControlKind::Edit: {
+                char buffer[256];
+                std::snprintf(buffer, sizeof buffer, "%s", c.text.c_str());
+                ImGui::SetNextItemWidth(extent.x);
+                if (ImGui::InputText(label.c_str(), buffer, sizeof buffer)) c.text = buffer;
+                break;
+            }
+            case ControlKind::ListBox:
+            case ControlKind::Icon:
+            case ControlKind::Bitmap:
+                break;
+            }
+            if (!c.enabled) ImGui::EndDisabled();
+        }
+        // Enter presses the default button (or OK); Escape is Cancel, or closes a box that has none.
+        if (!pressed && ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Enter), false)) {
+            pressed = defaultId ? defaultId : 1;
+        }
+        if (!pressed && ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape), false)) {
+            pressed = hasCancel || d.resourceId ? 2 : (defaultId ? defaultId : 1);
+        }
+    }
+    ImGui::End();
+    ImGui::Render();
+    ImGui_ImplSDLRenderer_RenderDrawData(ImGui::GetDrawData());
+    SDL_RenderPresent(renderer_);
+    return pressed;
+}
+
+}  // namespace host::detail

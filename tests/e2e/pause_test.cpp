@@ -1,0 +1,96 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "support/run_program.h"
+
+namespace {
+
+// A home that the set-up command has prepared, as ./play does.
+std::string preparedHome() {
+    const std::string home = makeTempDir();
+    auto setup = runProgram("zindle-setup", {{"ZINDLE_HOME", home}});
+    EXPECT_EQ(setup.exitCode, 0);
+    return home;
+}
+
+long long stampOf(const std::string& line) { return std::stoll(line.substr(0, line.find(' '))); }
+
+}  // namespace
+
+TEST(Setup, MakesTheOptionsKeySoTheGameStartsWithoutBoxes) {
+    const std::string home = preparedHome();
+    std::ifstream in(home + "/registry.reg");
+    const std::string text((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_NE(text.find("\"OPT_CDR\"=dword:00000001"), std::string::npos) << text;
+    auto run = runProgram("zindra", {{"ZINDLE_HOME", home}, {"ZINDLE_RUN_MS", "5000"}});
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_TRUE(run.linesOf("box").empty());
+    // Without it the game says so, once for every switch at each of its two reads.
+    auto bare = runProgram("zindra", {{"ZINDLE_RUN_MS", "5000"}});
+    EXPECT_EQ(bare.linesOf("box").size(), 10u);
+    // Run again, the set-up keeps what the player has chosen since.
+    {
+        std::string edited = text;
+        const std::string on = "\"OPT_SOUND\"=dword:00000001";
+        ASSERT_NE(edited.find(on), std::string::npos);
+        edited.replace(edited.find(on), on.size(), "\"OPT_SOUND\"=dword:00000000");
+        writeTextFile(home + "/registry.reg", edited);
+    }
+    EXPECT_EQ(runProgram("zindle-setup", {{"ZINDLE_HOME", home}}).exitCode, 0);
+    std::ifstream again(home + "/registry.reg");
+    const std::string after((std::istreambuf_iterator<char>(again)), {});
+    EXPECT_NE(after.find("\"OPT_SOUND\"=dword:00000000"), std::string::npos) << after;
+    EXPECT_EQ(after.find("\"OPT_SOUND\"=dword:00000001"), std::string::npos) << after;
+}
+
+// ESC pauses with the menu attached, a menu command un-pauses, Exit ends through the orderly
+// shutdown with the options file written.
+TEST(Pause, EscapeMenuAndExit) {
+    const std::string home = preparedHome();
+    writeTextFile(home + "/input.txt",
+                  "0 key 27 down\n0 key 27 up\n0 menu 40002\n"
+                  "0 key 19 down\n0 key 19 up\n0 menu 40009\n0 menu 40006\n");
+    auto run = runProgram("zindra", {{"ZINDLE_HOME", home},
+                                     {"ZINDLE_INPUT", home + "/input.txt"},
+                                     {"ZINDLE_RUN_MS", "600000"}});
+    EXPECT_EQ(run.exitCode, 0);
+    std::vector<std::string> menuLines;
+    for (const auto& line : run.trace) {
+        const std::string rest = line.substr(line.find(' ') + 1);
+        if (rest.rfind("menu ", 0) == 0 || rest == "exit 0") menuLines.push_back(rest);
+    }
+    EXPECT_EQ(menuLines, (std::vector<std::string>{"menu attach 102", "menu detach 102", "menu attach 102", "exit 0"}));
+    ASSERT_FALSE(run.trace.empty());
+    EXPECT_LT(stampOf(run.trace.back()), 600000);  // Exit, not the run limit
+    const std::string file = home + "/windows/zindle2.dat";
+    ASSERT_EQ(std::filesystem::file_size(file), 212u);
+    std::ifstream in(file, std::ios::binary);
+    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_EQ(bytes[2], 3);  // Game Level HARD, chosen in the second pause
+}
+
+// Damaged options files never stop the game: it runs with safe values and writes a good file.
+TEST(Pause, DamagedOptionsFilesAreSafe) {
+    std::mt19937 random(7);
+    const std::size_t sizes[] = {212, 5, 100, 1000};
+    for (std::size_t size : sizes) {
+        const std::string home = preparedHome();
+        std::filesystem::create_directories(home + "/windows");
+        {
+            std::ofstream out(home + "/windows/zindle2.dat", std::ios::binary);
+            for (std::size_t i = 0; i < size; ++i) out.put(static_cast<char>(random()));
+        }
+        writeTextFile(home + "/input.txt", "0 key 27 down\n0 key 27 up\n0 menu 40002\n");
+        auto run = runProgram("zindra", {{"ZINDLE_HOME", home},
+                                         {"ZINDLE_INPUT", home + "/input.txt"},
+                                         {"ZINDLE_RUN_MS", "5000"}});
+        EXPECT_EQ(run.exitCode, 0) << size;
+        EXPECT_TRUE(run.hasLine("menu attach 102")) << size;
+        EXPECT_EQ(std::filesystem::file_size(home + "/windows/zindle2.dat"), 212u) << size;
+    }
+}
