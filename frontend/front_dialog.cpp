@@ -2,7 +2,9 @@
 
 #include <map>
 
+#include "backend.h"
 #include "trace.h"
+#include "ui_model.h"
 
 namespace frontend {
 namespace {
@@ -23,6 +25,7 @@ struct Dialog {
     bool ended = false;
     host::LResult result = 0;
     std::string caption;
+    host::detail::DialogState view;  // what the backend draws
 };
 
 std::map<WindowHandle, Dialog> dialogs;
@@ -91,6 +94,52 @@ void deliver(WindowHandle h, const host::Message& m) {
     d.proc(h, msg, m.wParam, m.lParam);
 }
 
+// The backend's picture of the dialog: an edit box is a button that takes the focus when clicked,
+// its brackets showing where the next key goes.
+host::detail::DialogState& mirror(Dialog& d) {
+    using HK = host::ControlKind;
+    d.view.caption = d.caption;
+    d.view.controls.clear();
+    for (const auto& c : d.controls) {
+        if (!c.spec.visible || c.spec.kind == ControlKind::Static) continue;
+        HK kind = HK::Text;
+        std::string text = c.text;
+        switch (c.spec.kind) {
+        case ControlKind::Button: kind = HK::PushButton; break;
+        case ControlKind::DefaultButton: kind = HK::DefPushButton; break;
+        case ControlKind::CheckBox: kind = HK::CheckBox; break;
+        case ControlKind::Group: kind = HK::GroupBox; break;
+        case ControlKind::Picture:
+            kind = HK::Bitmap;
+            text = "#frame";
+            break;
+        case ControlKind::Edit:
+            kind = HK::PushButton;
+            if (c.spec.id == d.focus) text = "[ " + text + " ]";
+            break;
+        default: break;
+        }
+        d.view.controls.push_back(host::detail::ControlState{kind, c.spec.id, text, c.spec.x, c.spec.y, c.spec.width,
+                                                              c.spec.height, 0, c.checked != 0, c.enabled});
+    }
+    return d.view;
+}
+
+// A control the backend reports clicked: an edit box takes the focus, anything else is pressed.
+void clicked(WindowHandle h, int id) {
+    if (id <= 0) return;
+    Dialog& d = dialogs[h];
+    Control* c = find(h, id);
+    if (!c || !c->enabled) return;
+    if (c->spec.kind == ControlKind::Edit) {
+        d.focus = id;
+        return;
+    }
+    d.focus = id;
+    if (c->spec.kind == ControlKind::CheckBox) c->checked ^= 1;
+    d.proc(h, host::WM_COMMAND, static_cast<host::WParam>(id & 0xFFFF), 0);
+}
+
 }  // namespace
 
 host::LResult standardControlProc(WindowHandle dialog, int controlId, std::uint32_t message, host::WParam wParam,
@@ -132,9 +181,25 @@ host::LResult runDialog(const DialogTemplate& spec, DialogProc proc) {
     if (const int def = defaultButton(d); find(h, def) && focusable(*find(h, def))) d.focus = def;
     proc(h, host::WM_INITDIALOG, 0, 0);
 
+    auto& backend = host::detail::backend();
+    host::detail::DialogState& view = d.view;
+    const bool drawn = spec.framed && backend.drawsBoxes();
+    if (drawn) {
+        view.caption = d.caption;
+        view.cx = spec.width;
+        view.cy = spec.height;
+        view.handle = h;
+        view.rawKeys = true;  // the runner below does the focus, Enter, Escape and the key capture
+        backend.dialogOpened(view);
+    }
     host::Message m;
     while (!dialogs[h].ended) {
-        if (!host::getMessage(m)) {
+        if (!host::peekMessage(m)) {
+            d.proc(h, WM_ENTERIDLE, 0, 0);
+            if (drawn) clicked(h, backend.dialogFrame(mirror(d)));
+            continue;
+        }
+        if (m.message == host::WM_QUIT) {
             host::postQuitMessage(static_cast<int>(m.wParam));  // leave the quit for the outer loop
             break;
         }
@@ -151,6 +216,7 @@ host::LResult runDialog(const DialogTemplate& spec, DialogProc proc) {
             host::dispatchMessage(m);
         }
     }
+    if (drawn) backend.dialogClosed(view);
     const host::LResult result = dialogs[h].result;
     dialogs[h].proc(h, host::WM_DESTROY, 0, 0);
     dialogs.erase(h);

@@ -9,10 +9,11 @@
 
 namespace frontend {
 
-enum class ControlKind { Button, DefaultButton, CheckBox, Edit, Static, Group, Label };
+enum class ControlKind { Button, DefaultButton, CheckBox, Edit, Static, Group, Label, Picture };
 
 struct ControlTemplate {
     int id;  // -1 for labels and groups nobody addresses
+    // Picture: shows the frame the program presented last (the main dialog's bitmap).
     ControlKind kind;
     const char* text;
     int x, y, width, height;  // dialog units
@@ -24,6 +25,7 @@ struct DialogTemplate {
     const char* caption;
     int width, height;
     std::vector<ControlTemplate> controls;
+    bool framed = true;  // drawn as a dialog window; false for a popup that the program paints itself
 };
 
 inline constexpr int IDOK = 1;
@@ -32,6 +34,8 @@ inline constexpr std::uint32_t BM_GETSTATE = 0x00F2;
 inline constexpr std::uint32_t BST_FOCUS = 0x0008;
 inline constexpr std::uint32_t EM_SETSEL = 0x00B1;
 inline constexpr std::uint32_t MM_JOY1BUTTONDOWN = 0x03B5;
+// Sent to the dialog procedure whenever the modal loop finds no message waiting.
+inline constexpr std::uint32_t WM_ENTERIDLE = 0x0121;
 inline constexpr int VK_TAB = 0x09;
 inline constexpr int VK_RETURN = 0x0D;
 inline constexpr int VK_SHIFT = 0x10;

@@ -9,6 +9,7 @@
 
 #include "front_options.h"
 #include "front_resources.h"
+#include "front_screen.h"
 #include "front_sound.h"
 #include "host/mci.h"
 #include "host/process.h"
@@ -119,6 +120,9 @@ host::LResult logoDlgProc(WindowHandle dialog, std::uint32_t message, host::WPar
             host::postMessage(dialog, host::WM_COMMAND, 0, 0);
         }
         return 1;
+    case WM_ENTERIDLE:
+        if (videoPlays) showVideoFrame(logoVideo);
+        return 1;
     case host::MM_MCINOTIFY:
     case host::WM_COMMAND:
     case MM_JOY1BUTTONDOWN:
@@ -141,6 +145,7 @@ host::LResult frontMenuDlgProc(WindowHandle dialog, std::uint32_t message, host:
         enableControl(dialog, IDC_UNINSTALL, installed);
         enableControl(dialog, IDC_OPTION, installed);
         setDialogCaption(dialog, frontTitle);
+        showPicture(frontDir + pictureFileName());
         sndPlaySound(frontDir + "launch.wav");
         return 1;
     }

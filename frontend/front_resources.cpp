@@ -36,7 +36,8 @@ using K = ControlKind;
 
 DialogTemplate logoDialog(const char* caption) {
     return {IDD_LOGO, caption, 222, 142,
-            {{IDC_LOGO_VIDEO, K::Static, "", 4, 2, 213, 138}, {IDC_LOGO_OK, K::DefaultButton, "OK", 0, 0, 50, 14, false}}};
+            {{IDC_LOGO_VIDEO, K::Static, "", 4, 2, 213, 138}, {IDC_LOGO_OK, K::DefaultButton, "OK", 0, 0, 50, 14, false}},
+            false};
 }
 
 DialogTemplate menuDialog(const char* caption, const char* play, const char* uninstall, const char* option,
@@ -47,7 +48,7 @@ DialogTemplate menuDialog(const char* caption, const char* play, const char* uni
              {IDC_OPTION, K::Button, option, 196, 65, 72, 20},
              {IDC_VIEW_INFO, K::Button, info, 196, 95, 72, 20},
              {IDC_CLOSE, K::Button, close, 196, 125, 72, 20},
-             {IDC_PICTURE, K::Static, "", 8, 10, 180, 135, false}}};
+             {IDC_PICTURE, K::Picture, "", 8, 10, 180, 135}}};
 }
 
 // Five edit boxes of one player, in the order left, up, right, down, fire.
