@@ -29,6 +29,32 @@ struct Dialog {
 };
 
 std::map<WindowHandle, Dialog> dialogs;
+
+struct JoyCapture {
+    WindowHandle dialog = 0;
+    int periodMs = 20;
+    std::uint64_t lastLook = 0;
+    std::uint32_t buttons = 0;
+} joyCapture;
+
+std::uint32_t joystick1Buttons() {
+    auto& b = host::detail::backend();
+    std::int32_t x = 0, y = 0;
+    std::uint32_t buttons = 0;
+    if (b.joystickCount() < 1 || !b.readJoystick(0, x, y, buttons)) return 0;
+    return buttons;
+}
+
+void pollJoystick() {
+    if (!joyCapture.dialog) return;
+    const std::uint64_t now = host::detail::backend().peekMillis();
+    if (now - joyCapture.lastLook < static_cast<std::uint64_t>(joyCapture.periodMs)) return;
+    joyCapture.lastLook = now;
+    const std::uint32_t buttons = joystick1Buttons();
+    const std::uint32_t pressed = buttons & ~joyCapture.buttons;
+    joyCapture.buttons = buttons;
+    if (pressed) host::postMessage(joyCapture.dialog, MM_JOY1BUTTONDOWN, pressed, 0);
+}
 std::vector<WindowHandle> stack;  // the active dialog is the last
 WindowHandle nextDialogHandle = 0x7000;
 
@@ -195,6 +221,7 @@ host::LResult runDialog(const DialogTemplate& spec, DialogProc proc) {
     host::Message m;
     while (!dialogs[h].ended) {
         if (!host::peekMessage(m)) {
+            pollJoystick();
             d.proc(h, WM_ENTERIDLE, 0, 0);
             if (drawn) clicked(h, backend.dialogFrame(mirror(d)));
             continue;
@@ -289,6 +316,15 @@ std::uint32_t buttonState(WindowHandle dialog, int id) { return focusControl(dia
 void setControlProc(WindowHandle dialog, int id, ControlProc proc) {
     if (Control* c = find(dialog, id)) c->proc = proc;
 }
+
+void joySetCapture(WindowHandle dialog, int periodMs) {
+    joyCapture.dialog = dialog;
+    joyCapture.periodMs = periodMs;
+    joyCapture.lastLook = host::detail::backend().peekMillis();
+    joyCapture.buttons = joystick1Buttons();  // a button held already is no press
+}
+
+void joyReleaseCapture() { joyCapture.dialog = 0; }
 
 void setDialogCaption(WindowHandle dialog, const std::string& caption) {
     auto it = dialogs.find(dialog);

@@ -67,6 +67,10 @@ void setControlProc(WindowHandle dialog, int id, ControlProc proc);
 // The standard handling of a control message (what the edit box does without the capture).
 host::LResult standardControlProc(WindowHandle dialog, int controlId, std::uint32_t message, host::WParam wParam,
                                   host::LParam lParam);
+// Joystick capture: while a dialog holds it, a button of joystick 1 going down posts
+// MM_JOY1BUTTONDOWN to that dialog; the buttons are looked at every periodMs.
+void joySetCapture(WindowHandle dialog, int periodMs);
+void joyReleaseCapture();
 // The dialog's own caption.
 void setDialogCaption(WindowHandle dialog, const std::string& caption);
 

@@ -108,6 +108,7 @@ host::LResult hiddenWndProc(WindowHandle window, std::uint32_t message, host::WP
 host::LResult logoDlgProc(WindowHandle dialog, std::uint32_t message, host::WParam, host::LParam) {
     switch (message) {
     case host::WM_INITDIALOG:
+        joySetCapture(dialog, 20);
         setDialogCaption(dialog, frontTitle);
         host::postMessage(dialog, WM_LOGO_START, 0, 0);
         return 1;
@@ -129,6 +130,7 @@ host::LResult logoDlgProc(WindowHandle dialog, std::uint32_t message, host::WPar
     case host::WM_CLOSE:
     case host::WM_DESTROY:
         stopLogo();
+        joyReleaseCapture();
         endDialog(dialog, 1);
         return 1;
     default:
@@ -144,17 +146,22 @@ host::LResult frontMenuDlgProc(WindowHandle dialog, std::uint32_t message, host:
         enableControl(dialog, IDC_PLAY, true);
         enableControl(dialog, IDC_UNINSTALL, installed);
         enableControl(dialog, IDC_OPTION, installed);
+        if (installed) joySetCapture(dialog, 20);
         setDialogCaption(dialog, frontTitle);
         showPicture(frontDir + pictureFileName());
         sndPlaySound(frontDir + "launch.wav");
         return 1;
     }
     case MM_JOY1BUTTONDOWN:
-        if (isInstalled() && buttonState(dialog, IDC_PLAY) == BST_FOCUS)
+        // A button is a click on the first button, and only while that button has the focus.
+        if (buttonState(dialog, IDC_PLAY) == BST_FOCUS) {
+            joyReleaseCapture();
             host::postMessage(dialog, host::WM_COMMAND, IDC_PLAY, 0);
+        }
         return 1;
     case host::WM_CLOSE:
     case host::WM_DESTROY:
+        joyReleaseCapture();
         endDialog(dialog, 0);
         host::postQuitMessage(0);
         return 1;

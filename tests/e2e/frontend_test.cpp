@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <map>
 #include <sstream>
 
 #include "support/run_program.h"
@@ -20,6 +21,17 @@ std::string readAll(const std::string& path) {
 }
 
 bool has(const ProgramRun& run, const std::string& line) { return run.hasLine(line); }
+
+// A home whose registry holds what the installer leaves: the uninstall entry and the game's path.
+std::string installedHome() {
+    const std::string home = makeTempDir();
+    writeTextFile(home + "/registry.reg",
+                  "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\ZE2DeinstKey]\n"
+                  "\"UninstallString\"=\"x\"\n\n"
+                  "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\App Paths\\ZE2.EXE]\n"
+                  "\"Path\"=\"/games/zindle\"\n");
+    return home;
+}
 
 }  // namespace
 
@@ -98,4 +110,37 @@ TEST(LobbyregProgram, AStoreThatCannotBeWrittenGivesTheKeyBox) {
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(run.linesOf("box"),
               std::vector<std::string>{"box \"Setup\" \"DirectX lobby レジストリの作成に失敗しました。\""});
+}
+
+// The joystick's button acts on the first button only while it has the focus, and only once the
+// game is installed; during the logo it skips the video.
+TEST(FrontEndProgram, AJoystickButtonPlaysWhenInstalledAndSkipsTheLogo) {
+    struct Case {
+        bool installed;
+        const char* script;
+        bool plays;
+    };
+    const Case cases[] = {
+        {true, "0 menu 0\n1 joy 0 button 0 down\n", true},
+        {true, "0 menu 0\n0 key 9 down\n0 key 9 up\n1 joy 0 button 0 down\n", false},  // focus on Uninstall
+        {false, "0 menu 0\n1 joy 0 button 0 down\n", false},
+    };
+    for (const auto& c : cases) {
+        const std::string dir = makeTempDir();
+        writeTextFile(dir + "/input.txt", c.script);
+        std::map<std::string, std::string> env = {{"ZINDLE_INPUT", dir + "/input.txt"}, {"ZINDLE_RUN_MS", "5000"}};
+        if (c.installed) env["ZINDLE_HOME"] = installedHome();
+        const auto run = runProgram("frontend", env);
+        EXPECT_EQ(run.exitCode, 0);
+        EXPECT_EQ(has(run, "process-fail \"/games/zindle/zindra\" in \"/games/zindle/\""), c.plays) << c.script;
+        if (!c.plays) {
+            EXPECT_TRUE(run.linesOf("process-fail").empty() && run.linesOf("process").empty()) << c.script;
+        }
+    }
+
+    const std::string dir = makeTempDir();
+    writeTextFile(dir + "/input.txt", "2 joy 0 button 3 down\n");
+    const auto run = runProgram("frontend", {{"ZINDLE_INPUT", dir + "/input.txt"}, {"ZINDLE_RUN_MS", "20000"}});
+    EXPECT_TRUE(has(run, "dialog-end 114 1"));
+    EXPECT_FALSE(has(run, "video end"));
 }
