@@ -120,8 +120,8 @@ void deliver(WindowHandle h, const host::Message& m) {
     d.proc(h, msg, m.wParam, m.lParam);
 }
 
-// The backend's picture of the dialog: an edit box is a button that takes the focus when clicked,
-// its brackets showing where the next key goes.
+// The backend's picture of the dialog: an edit box is a button that takes the focus when clicked;
+// brackets mark the control with the focus, where Enter, Space and the next key go.
 host::detail::DialogState& mirror(Dialog& d) {
     using HK = host::ControlKind;
     d.view.caption = d.caption;
@@ -131,9 +131,15 @@ host::detail::DialogState& mirror(Dialog& d) {
         HK kind = HK::Text;
         std::string text = c.text;
         switch (c.spec.kind) {
-        case ControlKind::Button: kind = HK::PushButton; break;
-        case ControlKind::DefaultButton: kind = HK::DefPushButton; break;
-        case ControlKind::CheckBox: kind = HK::CheckBox; break;
+        case ControlKind::Button:
+        case ControlKind::DefaultButton:
+            kind = c.spec.kind == ControlKind::Button ? HK::PushButton : HK::DefPushButton;
+            if (c.spec.id == d.focus) text = "[ " + text + " ]";
+            break;
+        case ControlKind::CheckBox:
+            kind = HK::CheckBox;
+            if (c.spec.id == d.focus) text = "> " + text;
+            break;
         case ControlKind::Group: kind = HK::GroupBox; break;
         case ControlKind::Picture:
             kind = HK::Bitmap;

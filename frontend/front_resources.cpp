@@ -51,18 +51,28 @@ DialogTemplate menuDialog(const char* caption, const char* play, const char* uni
              {IDC_PICTURE, K::Picture, "", 8, 10, 180, 135}}};
 }
 
-// Five edit boxes of one player, in the order left, up, right, down, fire.
-void addKeyBoxes(std::vector<ControlTemplate>& out, int firstId, const int (&xy)[5][2]) {
-    for (int i = 0; i < 5; ++i) out.push_back({firstId + i, K::Edit, "", xy[i][0], xy[i][1], 40, 12});
+// Five edit boxes of one player, in the order left, up, right, down, fire, each with its label
+// ("Left", "Up", "Right", "Down", "Launch" or their translations) beside it.
+void addKeyBoxes(std::vector<ControlTemplate>& out, int firstId, const int (&xy)[5][2], const char* const (&labels)[5]) {
+    // Where each label sits from its box: left of Left, above Up, right of Right, under Down,
+    // left of Launch.
+    constexpr int kLabelAt[5][3] = {{-22, 2, 20}, {13, -9, 20}, {42, 2, 26}, {11, 14, 24}, {-36, 2, 34}};
+    for (int i = 0; i < 5; ++i) {
+        out.push_back({-1, K::Label, labels[i], xy[i][0] + kLabelAt[i][0], xy[i][1] + kLabelAt[i][1], kLabelAt[i][2], 8});
+        out.push_back({firstId + i, K::Edit, "", xy[i][0], xy[i][1], 40, 12});
+    }
 }
+
+constexpr const char* kEnglishLabels[5] = {"Left", "Up", "Right", "Down", "Launch"};
+constexpr const char* kJapaneseLabels[5] = {"左", "上", "右", "下", "バブル発射"};
 
 DialogTemplate englishOptions() {
     DialogTemplate d{IDD_OPTIONS, "Zindle 2 Options", 381, 136, {}};
     auto& c = d.controls;
     c.push_back({-1, K::Group, "Player 1", 7, 8, 133, 118});
-    addKeyBoxes(c, 1010, {{31, 50}, {47, 32}, {74, 50}, {47, 68}, {67, 101}});
+    addKeyBoxes(c, 1010, {{31, 50}, {47, 32}, {74, 50}, {47, 68}, {67, 101}}, kEnglishLabels);
     c.push_back({-1, K::Group, "Player 2", 144, 8, 133, 118});
-    addKeyBoxes(c, 1015, {{168, 49}, {185, 31}, {211, 49}, {185, 67}, {204, 101}});
+    addKeyBoxes(c, 1015, {{168, 49}, {185, 31}, {211, 49}, {185, 67}, {204, 101}}, kEnglishLabels);
     c.push_back({IDC_MUSIC, K::CheckBox, "Background Music On", 284, 60, 90, 10});
     c.push_back({IDC_SOUND, K::CheckBox, "Sound Effect", 284, 76, 90, 10});
     c.push_back({IDC_OPT_OK, K::DefaultButton, "&OK", 300, 8, 60, 14});
@@ -75,11 +85,11 @@ DialogTemplate japaneseOptions() {
     DialogTemplate d{IDD_OPTIONS, "ジンドル２ プロパティ", 361, 169, {}};
     auto& c = d.controls;
     c.push_back({-1, K::Group, "プレイヤー２の設定", 7, 7, 133, 154});
-    addKeyBoxes(c, 1015, {{25, 89}, {48, 71}, {71, 89}, {48, 107}, {67, 141}});
+    addKeyBoxes(c, 1015, {{25, 89}, {48, 71}, {71, 89}, {48, 107}, {67, 141}}, kJapaneseLabels);
     c.push_back({-1, K::Group, "ジョイスティックを使う", 14, 20, 118, 30});
     c.push_back({IDC_JOY2, K::CheckBox, "ジョイスティック ２", 22, 32, 100, 10});
     c.push_back({-1, K::Group, "プレイヤー１の設定", 144, 8, 133, 154});
-    addKeyBoxes(c, 1010, {{161, 89}, {184, 71}, {207, 89}, {184, 107}, {204, 140}});
+    addKeyBoxes(c, 1010, {{161, 89}, {184, 71}, {207, 89}, {184, 107}, {204, 140}}, kJapaneseLabels);
     c.push_back({-1, K::Group, "ジョイスティックを使う", 151, 20, 118, 30});
     c.push_back({IDC_JOY1, K::CheckBox, "ジョイスティック １", 159, 32, 100, 10});
     c.push_back({IDC_MUSIC, K::CheckBox, "B.G.M.", 284, 70, 70, 10});

@@ -10,7 +10,9 @@
 namespace frontend {
 namespace {
 
-constexpr int kWidth = 320, kHeight = 240;
+// The host sizes dialogs by the frame's height; a frame 9:5 wide leaves room beside
+// the options dialog, which is wider than a 4:3 screen of its height.
+constexpr int kWidth = 720, kHeight = 400;
 
 const std::uint16_t* lastFrame = nullptr;
 
@@ -48,7 +50,7 @@ bool showPicture(const std::string& path) {
     const std::uint32_t bits = le(b, 28, 2), used = le(b, 46, 4) & 0xFFFF;
     const std::uint32_t colours = used ? used : 256;
     const std::size_t stride = (static_cast<std::size_t>(w) + 3) & ~std::size_t{3};
-    if (bits != 8 || w <= 0 || h <= 0 || w > kWidth || h > kHeight || colours > 256 ||
+    if (bits != 8 || w <= 0 || h <= 0 || w > 4096 || h > 4096 || colours > 256 ||
         14 + headerSize + colours * 4 > b.size() || offset + stride * h > b.size())
         return false;
     std::vector<std::uint16_t> palette(256, 0);
@@ -56,10 +58,13 @@ bool showPicture(const std::string& path) {
         const std::size_t at = 14 + headerSize + i * 4;
         palette[i] = static_cast<std::uint16_t>((b[at + 2] >> 3) << 11 | (b[at + 1] >> 2) << 5 | (b[at] >> 3));
     }
+    // Stretched over the whole frame: the dialog's picture control shows the frame at the
+    // picture's own proportions again.
     std::vector<std::uint16_t> frame(kWidth * kHeight, 0);
-    const int ox = (kWidth - w) / 2, oy = (kHeight - h) / 2;
-    for (int y = 0; y < h; ++y)  // rows are stored bottom up
-        for (int x = 0; x < w; ++x) frame[(oy + y) * kWidth + ox + x] = palette[b[offset + (h - 1 - y) * stride + x]];
+    for (int y = 0; y < kHeight; ++y) {
+        const int sy = h - 1 - y * h / kHeight;  // rows are stored bottom up
+        for (int x = 0; x < kWidth; ++x) frame[y * kWidth + x] = palette[b[offset + sy * stride + x * w / kWidth]];
+    }
     present(frame);
     return true;
 }
