@@ -10,7 +10,7 @@ namespace frontend {
 namespace {
 
 struct Control {
-    ControlTemplate spec;
+    ControlTemplate layout;
     std::string text;
     bool enabled = true;
     std::uint32_t checked = 0;
@@ -18,7 +18,7 @@ struct Control {
 };
 
 struct Dialog {
-    const DialogTemplate* spec = nullptr;
+    const DialogTemplate* layout = nullptr;
     DialogProc proc = nullptr;
     std::vector<Control> controls;
     int focus = 0;  // control id with the focus, 0 none
@@ -55,32 +55,31 @@ void pollJoystick() {
     joyCapture.buttons = buttons;
     if (pressed) host::postMessage(joyCapture.dialog, MM_JOY1BUTTONDOWN, pressed, 0);
 }
-std::vector<WindowHandle> stack;  // the active dialog is the last
 WindowHandle nextDialogHandle = 0x7000;
 
 Control* find(WindowHandle dialog, int id) {
     auto it = dialogs.find(dialog);
     if (it == dialogs.end()) return nullptr;
     for (auto& c : it->second.controls)
-        if (c.spec.id == id) return &c;
+        if (c.layout.id == id) return &c;
     return nullptr;
 }
 
 bool focusable(const Control& c) {
-    return c.enabled && c.spec.visible && c.spec.id > 0 &&
-           (c.spec.kind == ControlKind::Button || c.spec.kind == ControlKind::DefaultButton ||
-            c.spec.kind == ControlKind::CheckBox || c.spec.kind == ControlKind::Edit);
+    return c.enabled && c.layout.visible && c.layout.id > 0 &&
+           (c.layout.kind == ControlKind::Button || c.layout.kind == ControlKind::DefaultButton ||
+            c.layout.kind == ControlKind::CheckBox || c.layout.kind == ControlKind::Edit);
 }
 
 void moveFocus(Dialog& d, bool backwards) {
     const int n = static_cast<int>(d.controls.size());
     int at = -1;
     for (int i = 0; i < n; ++i)
-        if (d.controls[i].spec.id == d.focus) at = i;
+        if (d.controls[i].layout.id == d.focus) at = i;
     for (int step = 1; step <= n; ++step) {
         const int i = ((at + (backwards ? -step : step)) % n + n) % n;
         if (focusable(d.controls[i])) {
-            d.focus = d.controls[i].spec.id;
+            d.focus = d.controls[i].layout.id;
             return;
         }
     }
@@ -88,13 +87,13 @@ void moveFocus(Dialog& d, bool backwards) {
 
 int defaultButton(const Dialog& d) {
     for (const auto& c : d.controls)
-        if (c.spec.kind == ControlKind::DefaultButton) return c.spec.id;
+        if (c.layout.kind == ControlKind::DefaultButton) return c.layout.id;
     return IDOK;
 }
 
 void command(WindowHandle h, Dialog& d, int id) {
     if (Control* c = find(h, id); c && !c->enabled) return;
-    if (Control* c = find(h, id); c && c->spec.kind == ControlKind::CheckBox) c->checked ^= 1;
+    if (Control* c = find(h, id); c && c->layout.kind == ControlKind::CheckBox) c->checked ^= 1;
     d.proc(h, host::WM_COMMAND, static_cast<host::WParam>(id & 0xFFFF), 0);
 }
 
@@ -107,7 +106,7 @@ void deliver(WindowHandle h, const host::Message& m) {
     if (key) {
         Control* focused = find(h, d.focus);
         if (focused && focused->proc) {
-            focused->proc(h, focused->spec.id, msg, m.wParam, m.lParam);
+            focused->proc(h, focused->layout.id, msg, m.wParam, m.lParam);
             return;
         }
         standardControlProc(h, d.focus, msg, m.wParam, m.lParam);
@@ -127,18 +126,18 @@ host::detail::DialogState& mirror(Dialog& d) {
     d.view.caption = d.caption;
     d.view.controls.clear();
     for (const auto& c : d.controls) {
-        if (!c.spec.visible || c.spec.kind == ControlKind::Static) continue;
+        if (!c.layout.visible || c.layout.kind == ControlKind::Static) continue;
         HK kind = HK::Text;
         std::string text = c.text;
-        switch (c.spec.kind) {
+        switch (c.layout.kind) {
         case ControlKind::Button:
         case ControlKind::DefaultButton:
-            kind = c.spec.kind == ControlKind::Button ? HK::PushButton : HK::DefPushButton;
-            if (c.spec.id == d.focus) text = "[ " + text + " ]";
+            kind = c.layout.kind == ControlKind::Button ? HK::PushButton : HK::DefPushButton;
+            if (c.layout.id == d.focus) text = "[ " + text + " ]";
             break;
         case ControlKind::CheckBox:
             kind = HK::CheckBox;
-            if (c.spec.id == d.focus) text = "> " + text;
+            if (c.layout.id == d.focus) text = "> " + text;
             break;
         case ControlKind::Group: kind = HK::GroupBox; break;
         case ControlKind::Picture:
@@ -147,12 +146,12 @@ host::detail::DialogState& mirror(Dialog& d) {
             break;
         case ControlKind::Edit:
             kind = HK::PushButton;
-            if (c.spec.id == d.focus) text = "[ " + text + " ]";
+            if (c.layout.id == d.focus) text = "[ " + text + " ]";
             break;
         default: break;
         }
-        d.view.controls.push_back(host::detail::ControlState{kind, c.spec.id, text, c.spec.x, c.spec.y, c.spec.width,
-                                                              c.spec.height, 0, c.checked != 0, c.enabled});
+        d.view.controls.push_back(host::detail::ControlState{kind, c.layout.id, text, c.layout.x, c.layout.y, c.layout.width,
+                                                              c.layout.height, 0, c.checked != 0, c.enabled});
     }
     return d.view;
 }
@@ -163,12 +162,12 @@ void clicked(WindowHandle h, int id) {
     Dialog& d = dialogs[h];
     Control* c = find(h, id);
     if (!c || !c->enabled) return;
-    if (c->spec.kind == ControlKind::Edit) {
+    if (c->layout.kind == ControlKind::Edit) {
         d.focus = id;
         return;
     }
     d.focus = id;
-    if (c->spec.kind == ControlKind::CheckBox) c->checked ^= 1;
+    if (c->layout.kind == ControlKind::CheckBox) c->checked ^= 1;
     d.proc(h, host::WM_COMMAND, static_cast<host::WParam>(id & 0xFFFF), 0);
 }
 
@@ -185,29 +184,28 @@ host::LResult standardControlProc(WindowHandle dialog, int controlId, std::uint3
         moveFocus(d, host::isKeyDown(VK_SHIFT));
     } else if (vk == VK_RETURN) {
         Control* c = find(dialog, controlId);
-        const bool button = c && (c->spec.kind == ControlKind::Button || c->spec.kind == ControlKind::DefaultButton);
+        const bool button = c && (c->layout.kind == ControlKind::Button || c->layout.kind == ControlKind::DefaultButton);
         command(dialog, d, button ? controlId : defaultButton(d));
     } else if (vk == VK_ESCAPE) {
         command(dialog, d, IDCANCEL);
     } else if (vk == ' ') {
         Control* c = find(dialog, controlId);
-        if (c && c->spec.kind != ControlKind::Edit) command(dialog, d, controlId);
+        if (c && c->layout.kind != ControlKind::Edit) command(dialog, d, controlId);
     }
     return 0;
 }
 
-host::LResult runDialog(const DialogTemplate& spec, DialogProc proc) {
+host::LResult runDialog(const DialogTemplate& layout, DialogProc proc) {
     const WindowHandle h = nextDialogHandle++;
     Dialog& d = dialogs[h];
-    d.spec = &spec;
+    d.layout = &layout;
     d.proc = proc;
-    d.caption = spec.caption;
-    for (const auto& c : spec.controls) d.controls.push_back(Control{c, c.text ? c.text : ""});
-    stack.push_back(h);
-    host::detail::trace("dialog " + std::to_string(spec.id));
+    d.caption = layout.caption;
+    for (const auto& c : layout.controls) d.controls.push_back(Control{c, c.text ? c.text : ""});
+    host::detail::trace("dialog " + std::to_string(layout.id));
     for (auto& c : d.controls)
         if (focusable(c)) {
-            d.focus = c.spec.id;
+            d.focus = c.layout.id;
             break;
         }
     if (const int def = defaultButton(d); find(h, def) && focusable(*find(h, def))) d.focus = def;
@@ -215,11 +213,11 @@ host::LResult runDialog(const DialogTemplate& spec, DialogProc proc) {
 
     auto& backend = host::detail::backend();
     host::detail::DialogState& view = d.view;
-    const bool drawn = spec.framed && backend.drawsBoxes();
+    const bool drawn = layout.framed && backend.drawsBoxes();
     if (drawn) {
         view.caption = d.caption;
-        view.cx = spec.width;
-        view.cy = spec.height;
+        view.cx = layout.width;
+        view.cy = layout.height;
         view.handle = h;
         view.rawKeys = true;  // the runner below does the focus, Enter, Escape and the key capture
         backend.dialogOpened(view);
@@ -253,14 +251,13 @@ host::LResult runDialog(const DialogTemplate& spec, DialogProc proc) {
     const host::LResult result = dialogs[h].result;
     dialogs[h].proc(h, host::WM_DESTROY, 0, 0);
     dialogs.erase(h);
-    stack.pop_back();
     return result;
 }
 
 bool endDialog(WindowHandle dialog, host::LResult result) {
     auto it = dialogs.find(dialog);
     if (it == dialogs.end()) return false;
-    if (!it->second.ended) host::detail::trace("dialog-end " + std::to_string(it->second.spec->id) + " " +
+    if (!it->second.ended) host::detail::trace("dialog-end " + std::to_string(it->second.layout->id) + " " +
                                                std::to_string(result));
     it->second.ended = true;
     it->second.result = result;
