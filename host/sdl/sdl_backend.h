@@ -80,6 +80,7 @@ private:
     bool uiMode_ = false;
     const MenuModel* menu_ = nullptr;
     int dialogDepth_ = 0;
+    int rawKeyDialogs_ = 0;  // open dialogs that read the keys themselves
     std::uint64_t lastUiFrame_ = 0;
     std::vector<SDL_Joystick*> joysticks_;
 };

@@ -60,6 +60,8 @@ void drawMenuItems(const std::vector<MenuNode>& items, bool usable) {
 
 bool SdlBackend::uiEvent(const SDL_Event& e) {
     if (!imguiUp_ || !uiActive()) return false;
+    const bool keyEvent = e.type == SDL_KEYDOWN || e.type == SDL_KEYUP || e.type == SDL_TEXTINPUT;
+    if (keyEvent && dialogDepth_ > 0 && rawKeyDialogs_ > 0) return false;
     ImGui_ImplSDL2_ProcessEvent(&e);
     const ImGuiIO& io = ImGui::GetIO();
     const bool mouse = e.type == SDL_MOUSEMOTION || e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP ||
@@ -171,13 +173,15 @@ void SdlBackend::menuChanged(const MenuModel* menu, bool attached) {
     }
 }
 
-void SdlBackend::dialogOpened(const DialogState&) {
+void SdlBackend::dialogOpened(const DialogState& dialog) {
     ++dialogDepth_;
+    if (dialog.rawKeys) ++rawKeyDialogs_;
     enterUi();
 }
 
-void SdlBackend::dialogClosed(const DialogState&) {
+void SdlBackend::dialogClosed(const DialogState& dialog) {
     dialogDepth_ = std::max(0, dialogDepth_ - 1);
+    if (dialog.rawKeys) rawKeyDialogs_ = std::max(0, rawKeyDialogs_ - 1);
     leaveUi();
 }
 
@@ -244,18 +248,26 @@ int SdlBackend::dialogFrame(DialogState& d) {
                 if (ImGui::InputText(label.c_str(), buffer, sizeof buffer)) c.text = buffer;
                 break;
             }
+            case ControlKind::Bitmap:
+                // "#frame": the frame the program presented last, stretched over the control.
+                if (c.text == "#frame" && texture_) {
+                    const ImVec2 origin = ImGui::GetWindowPos();
+                    ImGui::GetWindowDrawList()->AddImage(
+                        reinterpret_cast<ImTextureID>(texture_), ImVec2(origin.x + at.x, origin.y + at.y),
+                        ImVec2(origin.x + at.x + extent.x, origin.y + at.y + extent.y));
+                }
+                break;
             case ControlKind::ListBox:
             case ControlKind::Icon:
-            case ControlKind::Bitmap:
                 break;
             }
             if (!c.enabled) ImGui::EndDisabled();
         }
         // Enter presses the default button (or OK); Escape is Cancel, or closes a box that has none.
-        if (!pressed && ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Enter), false)) {
+        if (!pressed && !d.rawKeys && ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Enter), false)) {
             pressed = defaultId ? defaultId : 1;
         }
-        if (!pressed && ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape), false)) {
+        if (!pressed && !d.rawKeys && ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape), false)) {
             pressed = hasCancel || d.resourceId ? 2 : (defaultId ? defaultId : 1);
         }
     }

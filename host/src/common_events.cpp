@@ -8,6 +8,7 @@
 #include "settings.h"
 
 namespace host::detail {
+void pumpVideo();  // mci_video.cpp
 namespace {
 std::atomic<bool> terminationRequested{false};
 bool runLimitFired = false;
@@ -27,6 +28,7 @@ void installTerminationHandler() {
 
 void pumpCommonEvents() {
     pumpCdAudio();
+    pumpVideo();
     if (mainWindowHandle() == 0) return;
     if (terminationRequested.exchange(false)) queueInput(WM_CLOSE, 0, 0);
     const auto limit = settings().runMs;

@@ -46,6 +46,7 @@ struct DialogState {
     DialogProc proc = nullptr;
     bool ended = false;
     LResult result = 0;
+    bool rawKeys = false;  // the program reads the keys itself: they go to its queue, not to the UI
 };
 
 // A message box through the dialog runner (the headless backend answers it from the script).

@@ -53,8 +53,8 @@ TEST(Setup, MakesTheOptionsKeySoTheGameStartsWithoutBoxes) {
 TEST(Pause, EscapeMenuAndExit) {
     const std::string home = preparedHome();
     writeTextFile(home + "/input.txt",
-                  "0 key 27 down\n0 key 27 up\n0 menu 40002\n"
-                  "0 key 19 down\n0 key 19 up\n0 menu 40009\n0 menu 40006\n");
+                  "20 key 27 down\n20 key 27 up\n20 menu 40002\n"
+                  "30 key 19 down\n30 key 19 up\n30 menu 40009\n30 menu 40006\n");
     auto run = runProgram("zindra", {{"ZINDLE_HOME", home},
                                      {"ZINDLE_INPUT", home + "/input.txt"},
                                      {"ZINDLE_RUN_MS", "600000"}});
@@ -85,7 +85,7 @@ TEST(Pause, DamagedOptionsFilesAreSafe) {
             std::ofstream out(home + "/windows/zindle2.dat", std::ios::binary);
             for (std::size_t i = 0; i < size; ++i) out.put(static_cast<char>(random()));
         }
-        writeTextFile(home + "/input.txt", "0 key 27 down\n0 key 27 up\n0 menu 40002\n");
+        writeTextFile(home + "/input.txt", "20 key 27 down\n20 key 27 up\n20 menu 40002\n");
         auto run = runProgram("zindra", {{"ZINDLE_HOME", home},
                                          {"ZINDLE_INPUT", home + "/input.txt"},
                                          {"ZINDLE_RUN_MS", "5000"}});

@@ -103,3 +103,19 @@ MciError mciSendString(const std::string& command, std::string* returned);
 bool mciGetErrorString(MciError error, std::string& text);
 
 }  // namespace host
+
+// The "avivideo" device, for the front end's logo: a video file of our own format (a text header
+// "ZVID 1", then "<width> <height> <frames> <ms per frame>" on one line, then the frames as
+// RGB565 pixels row by row). The picture is stretched over the window it plays in.
+namespace host {
+
+MciError mciOpenVideo(const std::string& path, MciDeviceId& out);
+// Plays from the start (or from where a pause left it); with MCI_NOTIFY, MM_MCINOTIFY reaches
+// `callback` when the last frame has shown (successful) or the play was cut short (aborted).
+MciError mciPlayVideo(MciDeviceId device, MciFlags flags, WindowHandle callback);
+MciError mciPauseVideo(MciDeviceId device);
+MciError mciCloseVideo(MciDeviceId device);
+// The frame that shows now: its size and pixels (false when the device is not open).
+bool mciVideoFrame(MciDeviceId device, int& width, int& height, const std::uint16_t*& pixels);
+
+}  // namespace host
