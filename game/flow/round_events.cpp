@@ -1,21 +1,186 @@
 #include "flow/round_events.h"
 
+#include "flow/flow.h"
+
+#include <cstdio>
 #include <cstring>
 
+#include "netplay/session.h"
+#include "platform/clock.h"
+#include "platform/game_state.h"
+#include "platform/music.h"
+#include "platform/pictures.h"
+#include "platform/sound.h"
+#include "platform/startup.h"
+#include "platform/text.h"
 #include "play/objects.h"
 #include "play/player.h"
+
+std::int16_t roundTextObjects[8] = {-1, -1, -1, -1, -1, -1, -1, -1};
+
+namespace {
+
+enum class Mode { Puzzle, Vs, VsCpu };
+
+// The frame at which the all-clear hold of VS CPU was last repeated, so that the computer's held
+// texts are stopped once and not again on every repeat.
+std::int32_t allClearRepeatFrame = -1;
+
+BubbleObject* object(std::int16_t slot) {
+    return slot >= 0 && slot < MAX_BUBBLE_OBJECTS ? &bubbleObjects[slot] : nullptr;
+}
+
+void freeObject(std::int16_t& slot) {
+    if (BubbleObject* o = object(slot)) o->kind = 0;
+    slot = -1;
+}
+
+// An event word fires when the clock equals it; 0 means no event.
+bool at(std::int32_t word, std::int32_t offset, std::int32_t clock) { return word != 0 && clock == word + offset; }
+
+// The start show by player 1's clock: READY drops in, bursts, and the launchers are released.
+void startShow() {
+    if (attractMode == 1) return;
+    const std::int32_t f = players[0].frameCount;
+    if (f == 8) {
+        playSound(20);
+        for (int i = 0; i < 5; ++i) {
+            const std::int16_t slot = spawnFreeObject(14, 128 + 16 * i, -32 - 32 * i, 9, readyLetterPictures[i], 1);
+            if (BubbleObject* o = object(slot)) {
+                o->vy = 16;
+                o->counter = static_cast<std::int16_t>(9 + 2 * i);
+            }
+            roundTextObjects[i] = slot;
+        }
+    } else if (f == 30) {
+        playSound(21);
+        for (int i = 0; i < 5; ++i) {
+            BubbleObject* o = object(roundTextObjects[i]);
+            if (!o || o->kind == 0) continue;
+            o->state = 3;
+            o->vx = static_cast<std::int16_t>(4 * i - 8);
+            o->vy = -8;
+            o->ay = 4;
+        }
+        for (PlayerRecord& p : players) {
+            p.launcherReady = 1;
+            p.roundStartTick = static_cast<std::int32_t>(getTick());
+        }
+        drawSpriteCentred(792, 160, 120);
+    } else if (f >= 31 && f <= 35) {
+        drawSpriteCentred(793 + (f - 31), 160, 120);
+    }
+}
+
+void scheduledSound(PlayerRecord& p, std::int32_t clock) {
+    if (at(p.soundFrame, 0, clock)) {
+        playSound(p.soundId);
+        p.soundFrame = 0;
+    }
+}
+
+void offerContinue(PlayerRecord& p, std::int32_t clock) {
+    logProgress("flow: continue");
+    continueOffer = 1;
+    gamePlaying = 0;
+    playMusic(11, 1);
+    p.continueDeadline = clock + CONTINUE_FRAMES;
+}
+
+// The "CONTINUE" count-down of the record that made the offer.
+void countDown(PlayerRecord& p, std::int32_t clock, Mode mode) {
+    if (p.continueDeadline == 0 || p.endFrame != 0) return;
+    const std::int32_t left = p.continueDeadline - clock;
+    drawText16(96, 80, "CONTINUE");
+    drawSpriteCentred(167 + continueDigit(left), 160, 144);
+    if (left == 0) {
+        roundEndHook(0, 0, 1);
+        p.endFrame = clock + 10;
+        roundResult = 3;
+    }
+    if (left % 15 == 14) playSound(3);
+
+    const bool fire = mode == Mode::Puzzle ? p.inputCode == 1 : (players[0].inputCode == 1 || players[1].inputCode == 1);
+    if (fire) {
+        stopMusic(0);
+        playSound(11);
+        roundOver = 1;
+        roundResult = 0;
+        if (mode != Mode::Vs) --credits;
+        return;
+    }
+    const bool skip = players[0].inputCode == 11 || players[1].inputCode == 11;
+    if (skip && left > 15 && (mode != Mode::Vs || peerPresent == 0)) {
+        p.continueDeadline -= 15;
+        playSound(3);
+    }
+}
+
+void endEvents(PlayerRecord& p, std::int32_t clock) {
+    if (at(p.endFrame, -10, clock)) sceneEndHook(0, 1);
+    if (at(p.endFrame, 0, clock)) roundOver = 1;
+}
+
+void drawElapsed(int x, int y, std::int32_t elapsedTicks) {
+    char digits[12], text[20];
+    formatInt(elapsedTicks / 60, digits);
+    std::snprintf(text, sizeof text, "%s SEC:", digits);
+    drawText8Centred(x, y, text);
+}
+
+void drawBonus(int x, int y, std::int32_t bonus) {
+    if (bonus <= 0) {
+        drawText8Centred(x, y, "NOTHING");
+        return;
+    }
+    char digits[12], text[20];
+    formatInt(bonus * 10, digits);
+    std::snprintf(text, sizeof text, "%s=", digits);
+    drawText8Centred(x, y, text);
+}
+
+// The winner's letters over p's field and the loser's over the other.
+void spawnRoundLetters(const PlayerRecord& p, const PlayerRecord& other) {
+    for (int side = 0; side < 2; ++side) {
+        const PlayerRecord& r = side == 0 ? p : other;
+        for (int j = 0; j < 4; ++j) {
+            const std::int16_t slot =
+                spawnFreeObject(14, r.launcherX + 32 * j - 48, -32 - 32 * j, 9, (side == 0 ? 724 : 728) + j, 1);
+            if (BubbleObject* o = object(slot)) {
+                o->vy = 16;
+                o->counter = static_cast<std::int16_t>(8 + 2 * j);
+            }
+            roundTextObjects[4 * side + j] = slot;
+        }
+    }
+}
+
+void spawnRoundWinMarker(int who, int won) {
+    const host::Rect r = spriteRect(696);
+    const int x = (who == 0 ? 152 - 16 * won : 152 + 16 * won) + r.width() / 2;
+    spawnFreeObject(14, x, 4 + r.height() / 2, 15, 696, 0);
+}
+
+bool puzzleAllClear() {
+    return (attractMode == 0 && roundNumber == 30) || (gameMode == 2 && course == 1 && roundNumber == 5);
+}
+
+bool vsCpuAllClear() { return attractMode == 0 && (roundNumber >= 12 || (course == 1 && roundNumber >= 3)); }
+
+}  // namespace
+
+int continueDigit(std::int32_t framesLeft) { return framesLeft / 15 > 0 ? framesLeft / 15 : 0; }
 
 void spawnFlyInText(std::int16_t x, std::int16_t y, const char* text) {
     const int n = static_cast<int>(std::strlen(text));
     for (int i = 0; i < n; ++i) {
-        const char ch = text[i];
-        if (ch < '0' || ch > 'Z') continue;  // spaces keep their place empty
-        const int lx = x - 4 * n + 4 + 8 * i;
-        const std::int16_t slot = spawnFreeObject(14, static_cast<std::int16_t>(lx), static_cast<std::int16_t>(y + 72 + 12 * i),
-                                                  11, static_cast<std::int16_t>(ch + 76), 1);
-        if (slot < 0) continue;
-        bubbleObjects[slot].vy = -12;
-        bubbleObjects[slot].counter = static_cast<std::int16_t>(i + 6);
+        const char c = text[i];
+        if (c < '0' || c > 'Z') continue;
+        const std::int16_t slot = spawnFreeObject(14, x - 4 * n + 4 + 8 * i, y + 72 + 12 * i, 11, c + 76, 1);
+        if (BubbleObject* o = object(slot)) {
+            o->vy = -12;
+            o->counter = static_cast<std::int16_t>(i + 6);
+        }
     }
 }
 
@@ -24,4 +189,163 @@ void scheduleSound(std::int16_t player, std::int32_t delay, std::int16_t sound) 
     PlayerRecord& p = players[player];
     p.soundFrame = p.frameCount + delay;
     p.soundId = sound;
+}
+
+void updatePuzzleRoundEvents() {
+    startShow();
+    PlayerRecord& p = players[currentPlayer];
+    const std::int32_t clock = players[0].frameCount;
+    scheduledSound(p, clock);
+    const int x = p.launcherX;
+    const int ly = p.launcherY;
+
+    if (at(p.clearFrame, -20, clock)) {
+        p.mood = 6;
+        spawnFlyInText(p.launcherX, ly - 60, "PASSAGE TIME IS");
+        stopMusic(0);
+        if (puzzleAllClear()) {
+            playMusic(9, 0);
+            spawnText16Centred(160, 64, "CONGRATULATIONS");
+            p.endFrame += 50;
+            p.shotsToDrop = 100;
+        } else {
+            playSound(26);
+        }
+        if (p.timeBonus > 0) p.score += p.timeBonus;
+    }
+    if (at(p.clearFrame, -15, clock) && !(attractMode == 0 && roundNumber == 30)) playCharacterVoice(1);
+    if (at(p.clearFrame, 0, clock)) {
+        drawText8Centred(x, ly - 60, "PASSAGE TIME IS");
+        if (attractMode == 0) {
+            drawText8Centred(x, ly - 100, "TIME BONUS IS");
+            drawBonus(x, ly - 80, p.timeBonus);
+            drawElapsed(x, ly - 40, p.roundStartTick);
+        }
+        ++p.clearFrame;
+    }
+    if (at(p.missFrame, -30, clock)) playSound(22);
+    if (at(p.missFrame, 0, clock)) {
+        if (credits != 0) {
+            offerContinue(p, clock);
+        } else {
+            roundEndHook(0, 0, 1);
+            p.endFrame = clock + 10;
+            sceneEndHook(0, 1);
+        }
+    }
+    countDown(p, clock, Mode::Puzzle);
+    endEvents(p, clock);
+}
+
+void updateVsRoundEvents() {
+    startShow();
+    for (int who = 0; who < 2; ++who) {
+        currentPlayer = static_cast<std::int16_t>(who);
+        PlayerRecord& p = players[who];
+        PlayerRecord& other = players[1 - who];
+        const std::int32_t clock = p.frameCount;
+        scheduledSound(p, clock);
+
+        if (at(p.clearFrame, -80, clock)) {
+            spawnRoundLetters(p, other);
+            p.mood = 6;
+            spawnFlyInText(160, p.launcherY - 60, "PASSAGE TIME IS");
+            stopMusic(0);
+            playSound(26);
+            ++p.roundsWon;
+            spawnRoundWinMarker(who, p.roundsWon);
+        }
+        if (at(p.clearFrame, -70, clock)) playCharacterVoice(1);
+        if (at(p.missFrame, -60, clock)) {
+            drawText8Centred(160, p.launcherY - 60, "PASSAGE TIME IS");
+            drawElapsed(160, p.launcherY - 40, p.roundStartTick);
+            ++p.missFrame;
+        }
+        if (at(p.clearFrame, -45, clock)) other.missFrame -= 10;
+        if (at(p.clearFrame, -40, clock)) {
+            if (p.roundsWon >= matchPoint) {
+                for (std::int16_t& slot : roundTextObjects) freeObject(slot);
+                roundTextObjects[0] = spawnFreeObject(14, 152, 96, 2, 713, 1);
+                roundTextObjects[1] = spawnFreeObject(14, 208, 96, 2, static_cast<std::int16_t>(715 + who), 1);
+                roundTextObjects[2] = spawnFreeObject(14, 160, 128, 2, 714, 1);
+                ++p.matchesWon;
+            } else {
+                p.endFrame = clock + 35;
+                roundResult = 1;
+            }
+        }
+        if (at(p.clearFrame, 0, clock)) {
+            // A won match always offers the next one, whatever the credits.
+            offerContinue(p, clock);
+            for (int i = 0; i < 3; ++i) freeObject(roundTextObjects[i]);
+        }
+        countDown(p, clock, Mode::Vs);
+        endEvents(p, clock);
+    }
+}
+
+void updateVsCpuRoundEvents() {
+    startShow();
+    for (int who = 0; who < 2; ++who) {
+        currentPlayer = static_cast<std::int16_t>(who);
+        PlayerRecord& p = players[who];
+        PlayerRecord& other = players[1 - who];
+        PlayerRecord& human = players[0];
+        const std::int32_t clock = p.frameCount;
+        scheduledSound(p, clock);
+
+        if (at(p.clearFrame, -80, clock)) {
+            spawnRoundLetters(p, other);
+            if (who == 0) {
+                p.mood = 6;
+                spawnFlyInText(160, p.launcherY - 60, "PASSAGE TIME IS");
+                stopMusic(0);
+                if (vsCpuAllClear()) {
+                    playMusic(9, 0);
+                    spawnText16Centred(160, 64, "CONGRATULATIONS");
+                    p.shotsToDrop = 100;
+                } else {
+                    playSound(26);
+                }
+                if (p.timeBonus > 0) p.score += p.timeBonus;
+            } else {
+                playSound(22);
+            }
+        }
+        if (at(p.clearFrame, -70, clock) && !vsCpuAllClear()) playCharacterVoice(1);
+        if (at(p.missFrame, -60, clock)) {
+            if (who == 1) {
+                const int ly = human.launcherY;
+                drawText8Centred(160, ly - 100, "TIME BONUS IS");
+                drawText8Centred(160, ly - 60, "PASSAGE TIME IS");
+                drawBonus(160, ly - 80, human.timeBonus);
+                drawElapsed(160, ly - 40, human.roundStartTick);
+            }
+            ++p.missFrame;
+        }
+        if (at(p.clearFrame, -25, clock)) {
+            // While the all-clear music plays this event repeats; the computer's texts stop only once.
+            if (!(who == 0 && allClearRepeatFrame == clock)) other.missFrame -= 10;
+            allClearRepeatFrame = -1;
+            if (who == 0) {
+                if (vsCpuAllClear() && isMusicPlaying(0)) {
+                    ++p.clearFrame;
+                    allClearRepeatFrame = clock + 1;
+                }
+                p.endFrame = clock + 11;
+                roundResult = 1;
+            }
+        }
+        if (at(p.clearFrame, -10, clock)) {
+            if (credits != 0) {
+                offerContinue(p, clock);
+            } else {
+                roundEndHook(0, 0, 1);
+                p.endFrame = clock + 10;
+                roundResult = 3;
+            }
+        }
+        countDown(p, clock, Mode::VsCpu);
+        endEvents(p, clock);
+    }
 }

@@ -1,8 +1,22 @@
-// Round events: the services the play engine uses from them.
+// The timed screens of a stage or round: the start show, scheduled sounds, the clear tally, the miss,
+// the "CONTINUE" count-down and the frame at which the play loop ends.
 #pragma once
 #include <cstdint>
 
-// A line of letters that fly in from below, one after another, centred on x with its line at y.
+inline constexpr std::int32_t CONTINUE_FRAMES = 149;
+inline constexpr std::int16_t readyLetterPictures[5] = {115, 102, 98, 101, 122};
+// Slots of the letters and pictures the tally moves or frees later.
+extern std::int16_t roundTextObjects[8];
+
+// Once a frame, after the bubble objects and before the present.
+void updatePuzzleRoundEvents();
+void updateVsRoundEvents();     // leaves currentPlayer at 1
+void updateVsCpuRoundEvents();  // leaves currentPlayer at 1
+
+// The digit the "CONTINUE" count-down shows with this many frames left.
+int continueDigit(std::int32_t framesLeft);
+
+// A line of letters that fly in from below, centred on x, landing on y.
 void spawnFlyInText(std::int16_t x, std::int16_t y, const char* text);
-// Plays a sound `delay` frames later on the player's frame clock; a later call replaces an earlier one.
+// Plays `sound` `delay` frames from now for the player; a later call replaces one not yet played.
 void scheduleSound(std::int16_t player, std::int32_t delay, std::int16_t sound);

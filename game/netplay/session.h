@@ -16,3 +16,7 @@ extern std::int32_t isHost;
 
 // Closes and releases the DirectPlay object when one exists.
 void closeDirectPlay();
+// Opens a network session (lobby launch or the dialogs); 1 on success.
+int startNetworkPlay();
+// The network VS loop; returns when the match ends.
+void vs_net();

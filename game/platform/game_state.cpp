@@ -16,3 +16,6 @@ std::int32_t paused = 0;
 std::int32_t soundOn = 0;
 std::int32_t musicOn = 0;
 std::int32_t cdRepeat = 0;
+std::int32_t menuGameStart = 0;
+std::int32_t menuNetwork = 0;
+std::int32_t menuReturnToDemo = 0;

@@ -18,3 +18,7 @@ extern std::int32_t paused;
 extern std::int32_t soundOn;
 extern std::int32_t musicOn;
 extern std::int32_t cdRepeat;
+// The pause menu's File items, enabled by the flow: Game Start, Network, Return to Demonstration.
+extern std::int32_t menuGameStart;
+extern std::int32_t menuNetwork;
+extern std::int32_t menuReturnToDemo;

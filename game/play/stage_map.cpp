@@ -100,6 +100,10 @@ int loadStageMap(const char* subDirectory, int number, bool twoFields) {
         in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
         error = parseStageMap(bytes.data(), static_cast<std::size_t>(in.gcount()), twoFields, m);
     }
+    // Layout 2 belongs to the how-to-play stages; puzzle stages use layouts 0 and 1 only.
+    if (error == StageMapError::None && std::string(subDirectory) == "MAP" && m.layout == 2 && number != 136 &&
+        number != 137)
+        error = StageMapError::BadLayout;
     if (error != StageMapError::None) {
         const std::string text = std::string("Stage map damaged: ") + subDirectory + "/" + name;
         logTrace(text.c_str());

@@ -33,8 +33,8 @@ TEST(Display, StartUpShowsTheLoadingPictureThenTheGreyScreen) {
     EXPECT_NE(hashOf(frames[0]), black);
     EXPECT_NE(hashOf(frames[0]), grey);
     EXPECT_EQ(hashOf(frames[1]), grey);
-    EXPECT_EQ(hashOf(frames.back()), grey);
-    EXPECT_TRUE(run.linesOf("log").empty()) << run.linesOf("log").front();
+    // After start-up the flow runs its own screens and writes its progress texts; nothing else logs.
+    for (const auto& l : run.linesOf("log")) EXPECT_EQ(l.rfind("log flow: ", 0), 0u) << l;
     // The captures are 640x480 frames (the default display mode).
     for (const char* name : {"/frame-000001.png", "/frame-000002.png"}) {
         std::FILE* f = std::fopen((captures + name).c_str(), "rb");

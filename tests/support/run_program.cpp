@@ -45,6 +45,11 @@ bool ProgramRun::hasLine(const std::string& kindAndFields) const {
 
 ProgramRun runProgram(const std::string& program, const std::map<std::string, std::string>& env,
                       const std::vector<std::string>& args, int timeoutSeconds) {
+    return runProgramAt(std::string(ZINDLE_BIN_DIR) + "/" + program, env, args, timeoutSeconds);
+}
+
+ProgramRun runProgramAt(const std::string& path, const std::map<std::string, std::string>& env,
+                        const std::vector<std::string>& args, int timeoutSeconds) {
     ProgramRun run;
     run.home = makeTempDir();
     const std::string tracePath = run.home + "/trace.txt";
@@ -66,7 +71,6 @@ ProgramRun runProgram(const std::string& program, const std::map<std::string, st
     for (auto& s : envStrings) envp.push_back(s.data());
     envp.push_back(nullptr);
 
-    std::string path = std::string(ZINDLE_BIN_DIR) + "/" + program;
     std::vector<std::string> argStrings{path};
     argStrings.insert(argStrings.end(), args.begin(), args.end());
     std::vector<char*> argv;

@@ -18,6 +18,10 @@ struct ProgramRun {
 ProgramRun runProgram(const std::string& program, const std::map<std::string, std::string>& env,
                       const std::vector<std::string>& args = {}, int timeoutSeconds = 120);
 
+// The same for a program at `path` (a copy of a built program in a program directory of its own).
+ProgramRun runProgramAt(const std::string& path, const std::map<std::string, std::string>& env,
+                        const std::vector<std::string>& args = {}, int timeoutSeconds = 120);
+
 // A fresh temporary directory.
 std::string makeTempDir();
 // Writes a text file.

@@ -1,0 +1,136 @@
+#include "flow/vs_mode.h"
+
+#include <cstdio>
+
+#include "flow/characters.h"
+#include "flow/flow.h"
+#include "flow/game_over.h"
+#include "flow/vs_round.h"
+#include "platform/clock.h"
+#include "platform/display.h"
+#include "platform/game_state.h"
+#include "platform/music.h"
+#include "platform/options.h"
+#include "platform/pictures.h"
+#include "platform/startup.h"
+#include "platform/text.h"
+#include "platform/window_proc.h"
+#include "play/player.h"
+#include "play/stage_map.h"
+
+namespace {
+
+constexpr int kVsPictures[3][2] = {{479, 694}, {695, 737}, {832, 842}};
+
+// The static screen of a two-player round: field bottoms, "VS", the match-point slots, the
+// decorations under the centre character and the match wins.
+void drawVsScreen() {
+    drawSprite(798, 24, 184);
+    drawSprite(798, 168, 184);
+    drawText8(152, 8, "VS");
+    for (int j = 0; j < matchPoint; ++j) {
+        drawSprite(695, 136 - 16 * j, 4);
+        drawSprite(695, 168 + 16 * j, 4);
+    }
+    drawSprite(718, 128, 224);
+    drawSprite(717, 144, 216);
+    char text[8];
+    std::snprintf(text, sizeof text, "%2d", players[0].matchesWon);
+    drawFontText(136, 228, text);
+    std::snprintf(text, sizeof text, "%2d", players[1].matchesWon);
+    drawFontText(168, 228, text);
+    drawCreditLabel();
+}
+
+void endMode() {
+    stopCd();
+    releaseKeepSurface();
+    freeCharacterAssets(1);
+    for (const auto& r : kVsPictures) freeSprites(r[0], r[1]);
+}
+
+}  // namespace
+
+int vsMapNumber(std::int16_t course, std::int16_t gameMode, std::int16_t round) {
+    if (course != 3) return 0;
+    return gameMode == 2 ? (round - 1) % 32 + 101 : (round - 1) % 16 + 1;
+}
+
+int loadVsStage() {
+    const int map = vsMapNumber(course, gameMode, roundNumber);
+    if (course == 3 && gameMode == 2) loadSprites(456, 457);
+    logProgress("flow: vs map %03d", map);
+    if (!loadTwoFieldMap("VS", map, true)) return 0;
+    sceneSetupHook();
+    loadSprite(stageBackground);
+    drawSprite(stageBackground, 0, 0);
+    freeSprite(stageBackground);
+    loadSprite(stageFrame);
+    drawSprite(stageFrame, 0, 0);
+    freeSprite(stageFrame);
+    currentPlayer = 0;
+    initPlayerField(88, 192, 24, 152);
+    currentPlayer = 1;
+    initPlayerField(232, 192, 168, 296);
+    currentPlayer = 0;
+    drawVsScreen();
+    createKeepSurface(screenRect);
+    saveScreenToKeep();
+    return 1;
+}
+
+void runVsMode() {
+    gamePlaying = 1;
+    continueOffer = 0;
+    showNowLoading();
+    for (const auto& r : kVsPictures) loadSprites(r[0], r[1]);
+    finishLoading();
+    matchPoint = options.matchPoint;
+    playLevel = options.gameLevel;
+    menuGameStart = 0;
+    menuNetwork = 0;
+    menuReturnToDemo = 1;
+    attractMode = 0;
+    updateFileMenuItems();
+    roundNumber = 0;
+    players[0].score = 0;
+    players[0].character = 0;
+    players[0].matchesWon = 0;
+    players[1].score = 0;
+    players[1].character = 1;
+    players[1].matchesWon = 0;
+    loadCharacterAssets(1);
+
+    const TwoFieldRules rules{false, {options.handicap1P, options.handicap2P}};
+    for (bool playing = true; playing;) {
+        // A match: rounds until one player reaches the match point.
+        gamePlaying = 1;
+        continueOffer = 0;
+        players[0].roundsWon = 0;
+        players[1].roundsWon = 0;
+        for (;;) {
+            ++roundNumber;
+            logProgress("flow: vs round %d", roundNumber);
+            fillRndtable();
+            if (!loadVsStage()) {
+                playing = false;
+                break;
+            }
+            players[0].aimGuide = (course == 1 || aimGuide1P) ? 1 : 0;
+            players[1].aimGuide = (course == 1 || aimGuide2P) ? 1 : 0;
+            roundOver = 0;
+            playMusic(2, 1);
+            if (!playTwoFieldRound(rules, 0)) {
+                playing = false;
+                break;
+            }
+            if (roundResult == 1) continue;
+            if (roundResult != 0) {
+                playGameOverScene();
+                playing = false;
+            }
+            break;
+        }
+    }
+    endMode();
+}
