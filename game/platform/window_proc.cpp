@@ -1,5 +1,6 @@
 #include "platform/window_proc.h"
 
+#include "netplay/transport.h"
 #include "platform/music.h"
 #include "platform/startup.h"
 
@@ -15,6 +16,7 @@ void updateFileMenuItems() {}
 host::LResult mainWndProc(host::WindowHandle window, std::uint32_t message, host::WParam wParam, host::LParam lParam) {
     switch (message) {
     case host::MM_MCINOTIFY: return onCdNotify(wParam, lParam);
+    case WM_NETMESSAGE: handleNetMessages(); return 0;
     case host::WM_MOUSEMOVE:
         mouseX = static_cast<std::int16_t>(lParam & 0xFFFF);
         return 0;
