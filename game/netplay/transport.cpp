@@ -220,6 +220,14 @@ void emptyKeyRings() {
 
 void startReceiveThread() {
     stopReceiveThread();
+    // A new session starts with nothing left over from the last one.
+    {
+        std::lock_guard lock(queueMutex);
+        receivedQueue.clear();
+    }
+    netMessageFlag = 0;
+    netHandshakeOpen = 0;
+    markNetMessageHandled();
     stopReceiving = false;
     receiveThread = std::thread(receiveNetMessages, directPlay.get());
 }

@@ -216,6 +216,19 @@ TEST(NetHandshake, JoinerTakesTheHostsTableOverLoopback) {
         handleNetMessages();
     }
     EXPECT_EQ(remote, 256 + 4);
+
+    // The peer leaves while no game is played: the session is released quietly, later sends send
+    // nothing, and the waits learn that the peer left.
+    gamePlaying = 0;
+    host.dp->close();
+    for (int i = 0; i < 400 && directPlay; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        handleNetMessages();
+    }
+    EXPECT_FALSE(directPlay);
+    EXPECT_EQ(peerPresent, 0);
+    EXPECT_EQ(netMessageFlag, -1);
+    sendNetMessage("end", 0);
     closeNetSession();
 }
 
