@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <ostream>
 #include <random>
 #include <thread>
 
@@ -696,5 +697,7 @@ const char* dpResultName(DpResult result) {
     }
     return "DPERR_UNKNOWN";
 }
+
+std::ostream& operator<<(std::ostream& out, DpResult result) { return out << dpResultName(result); }
 
 }  // namespace host

@@ -13,6 +13,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
+#include <iosfwd>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -52,6 +53,7 @@ enum class DpResult : std::uint32_t {
 
 // The result's name as the platform spells it ("DPERR_GENERIC"), for traces and test output.
 const char* dpResultName(DpResult result);
+std::ostream& operator<<(std::ostream& out, DpResult result);
 
 using DpId = std::uint32_t;
 // The sender of system messages.
