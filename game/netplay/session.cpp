@@ -150,8 +150,10 @@ DpResult connectViaLobby() {
 
 int startNetworkPlay() {
     if (connectViaLobby() == DpResult::DP_OK) return 1;
-    // A failed step leaves an object that was made; only a missing one is created here.
-    if (!directPlay && host::createDirectPlay(&directPlay) != DpResult::DP_OK) {
+    // A lobby path that failed after its connection leaves a session behind: it is closed before
+    // the dialogs get a fresh object.
+    closeDirectPlay();
+    if (host::createDirectPlay(&directPlay) != DpResult::DP_OK) {
         showNetworkError(kEdition.networkErrorText);
         return 0;
     }
