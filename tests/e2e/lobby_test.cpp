@@ -39,7 +39,7 @@ TEST(Lobby, TwoGamesMeetAndStepTheSameFields) {
     writeTextFile(dir + "/join_input.txt", "300 close\n");
     const int port = 20000 + (getpid() * 17 + 3) % 30000;
     auto run = runProgram("lobbyclient", {{"ZINDLE_RUN_MS", "400000000"}},
-                          {"--port", std::to_string(port), "--host-env", "ZINDLE_TRACE=" + dir + "/host.trace",
+                          {"--port", std::to_string(port), "--timeout", "100", "--host-env", "ZINDLE_TRACE=" + dir + "/host.trace",
                            "--join-env", "ZINDLE_INPUT=" + dir + "/join_input.txt", "--join-env",
                            "ZINDLE_TRACE=" + dir + "/join.trace"},
                           120);

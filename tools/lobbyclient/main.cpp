@@ -1,19 +1,24 @@
 // Stands in for a lobby client: starts two games with the command line "lobby", one told to create
 // a session on a local port and one told to join it, and waits for both.
 //
-//   lobbyclient [--port N] [--program PATH] [--host-env NAME=VALUE]... [--join-env NAME=VALUE]...
+//   lobbyclient [--port N] [--program PATH] [--timeout SECONDS] [--host-env NAME=VALUE]...
+//               [--join-env NAME=VALUE]...
 //
 // The games read the lobby's connection settings from ZINDLE_LOBBY, ZINDLE_LOBBY_ADDRESS,
 // ZINDLE_LOBBY_SESSION and ZINDLE_LOBBY_PLAYER. The exit code is 0 when both games ended with 0.
+// With a time-out, games still running when it passes are killed, so none is left behind.
 #include <spawn.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 extern char** environ;
@@ -55,16 +60,43 @@ std::vector<std::string> environmentFor(const std::vector<std::string>& settings
     return env;
 }
 
-int waitFor(pid_t pid) {
-    int status = 0;
-    if (waitpid(pid, &status, 0) != pid) return -1;
+int exitCodeOf(int status) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+}
+
+// Waits for both games; 0 seconds waits as long as they run.
+void waitForBoth(const pid_t (&pids)[2], int (&codes)[2], int timeoutSeconds) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(timeoutSeconds);
+    bool done[2] = {false, false};
+    while (!done[0] || !done[1]) {
+        for (int i = 0; i < 2; ++i) {
+            if (done[i]) continue;
+            int status = 0;
+            const pid_t r = waitpid(pids[i], &status, timeoutSeconds > 0 ? WNOHANG : 0);
+            if (r == pids[i] || r < 0) {
+                done[i] = true;
+                codes[i] = r < 0 ? -1 : exitCodeOf(status);
+            }
+        }
+        if (timeoutSeconds > 0 && std::chrono::steady_clock::now() >= end) {
+            for (int i = 0; i < 2; ++i) {
+                if (done[i]) continue;
+                kill(pids[i], SIGKILL);
+                int status = 0;
+                waitpid(pids[i], &status, 0);
+                done[i] = true;
+                codes[i] = exitCodeOf(status);
+            }
+        }
+        if (timeoutSeconds > 0) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     int port = 28711;
+    int timeout = 0;
     std::string program = ownDirectory() + "/zindra";
     std::vector<std::string> hostEnv, joinEnv;
     for (int i = 1; i + 1 < argc; i += 2) {
@@ -72,6 +104,7 @@ int main(int argc, char** argv) {
         const std::string value = argv[i + 1];
         if (opt == "--port") port = std::atoi(value.c_str());
         else if (opt == "--program") program = value;
+        else if (opt == "--timeout") timeout = std::atoi(value.c_str());
         else if (opt == "--host-env" && value.find('=') != std::string::npos) hostEnv.push_back(value);
         else if (opt == "--join-env" && value.find('=') != std::string::npos) joinEnv.push_back(value);
         else {
@@ -95,11 +128,12 @@ int main(int argc, char** argv) {
     const pid_t join = start(program, environmentFor(joinEnv));
     if (join < 0) {
         std::fprintf(stderr, "lobbyclient: cannot start %s\n", program.c_str());
-        waitFor(host);
+        kill(host, SIGKILL);
+        waitpid(host, nullptr, 0);
         return 1;
     }
-    const int a = waitFor(host);
-    const int b = waitFor(join);
-    std::printf("lobbyclient: host %d, joiner %d\n", a, b);
-    return a == 0 && b == 0 ? 0 : 1;
+    int codes[2] = {-1, -1};
+    waitForBoth({host, join}, codes, timeout);
+    std::printf("lobbyclient: host %d, joiner %d\n", codes[0], codes[1]);
+    return codes[0] == 0 && codes[1] == 0 ? 0 : 1;
 }
