@@ -120,7 +120,8 @@ void showOpeningPicture() {
     sceneStartHook(0, 0, 1);
     // Neither messages nor input are read here: the picture stands while its sound plays.
     const std::uint32_t start = getTick();
-    while (isMusicPlaying(1) || tickDiff(getTick(), start) <= 100) {
+    // The clock is read first in every pass, so a clock that only moves when read moves on.
+    while (tickDiff(getTick(), start) <= 100 || isMusicPlaying(1)) {
     }
 }
 

@@ -6,6 +6,7 @@
 #include "host/system.h"
 #include "host/window.h"
 #include "netplay/session.h"
+#include "netplay/transport.h"
 #include "platform/game_state.h"
 #include "platform/options.h"
 #include "platform/pause.h"

@@ -6,6 +6,7 @@
 #include "host/gdi.h"
 #include "host/window.h"
 #include "netplay/session.h"
+#include "netplay/transport.h"
 #include "platform/clock.h"
 #include "platform/display.h"
 #include "platform/edition.h"

@@ -6,6 +6,7 @@
 #include "host/keys.h"
 #include "host/menu.h"
 #include "netplay/session.h"
+#include "netplay/transport.h"
 #include "platform/edition.h"
 #include "platform/game_state.h"
 #include "platform/input.h"
@@ -218,6 +219,9 @@ host::LResult mainWndProc(host::WindowHandle window, std::uint32_t message, host
         if (state == 1 || state == 2) acquireInputDevice();  // WA_ACTIVE, WA_CLICKACTIVE
         break;
     }
+    case WM_NETMESSAGE:
+        handleNetMessages();
+        return 0;
     case host::MM_MCINOTIFY:
         return onCdNotify(wParam, lParam);
     case host::WM_CLOSE:

@@ -1,0 +1,307 @@
+#include "netplay/transport.h"
+
+#include <atomic>
+#include <cstdio>
+#include <cstring>
+#include <deque>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "netplay/session.h"
+#include "platform/edition.h"
+#include "platform/game_state.h"
+#include "platform/music.h"
+#include "platform/sound.h"
+#include "platform/startup.h"
+
+std::int32_t netMessageFlag = 0;
+std::int32_t netFrameReady = 0;
+std::int32_t netHandshakeOpen = 0;
+std::uint8_t sendBuffer[kSendBufferBytes] = {};
+std::uint8_t receiveBuffer[RECEIVE_BUFFER_BYTES] = {};
+
+namespace {
+
+struct Received {
+    host::DpId from;
+    host::DpId to;
+    std::vector<std::uint8_t> bytes;
+};
+
+std::mutex queueMutex;
+std::deque<Received> receivedQueue;
+std::thread receiveThread;
+std::atomic<bool> stopReceiving{false};
+
+void trace(const char* format, int a, int b = 0) {
+    char text[64];
+    std::snprintf(text, sizeof text, format, a, b);
+    logTrace(text);
+}
+
+std::uint32_t readWord(const std::uint8_t* p) {
+    std::uint32_t v;
+    std::memcpy(&v, p, 4);
+    return v;
+}
+
+// The words a handshake wait of the VS loop depends on.
+bool isHandshakeWord(const std::uint8_t* m, std::size_t size) {
+    for (const char* w : {"rnd", "send", "start", "OK", "end"})
+        if (netWordIs(m, size, w)) return true;
+    return false;
+}
+
+// The main thread has not yet looked at a handshake word in the buffer: nothing may replace it.
+bool handshakeWordUnread() {
+    return netMessageFlag == 1 && isHandshakeWord(receiveBuffer, sizeof receiveBuffer);
+}
+
+void keepInReceiveBuffer(const std::uint8_t* data, std::size_t size) {
+    const std::size_t n = size < sizeof receiveBuffer ? size : sizeof receiveBuffer;
+    std::memcpy(receiveBuffer, data, n);
+    std::memset(receiveBuffer + n, 0, sizeof receiveBuffer - n);
+}
+
+void receiveNetMessages(host::DirectPlay* dp) {
+    for (;;) {
+        receiveEvent.wait();
+        if (stopReceiving) return;
+        bool peerGone = false;
+        bool any = false;
+        for (;;) {
+            std::vector<std::uint8_t> buffer(RECEIVE_BUFFER_BYTES);
+            std::uint32_t size = RECEIVE_BUFFER_BYTES;
+            host::DpId from = 0, to = 0;
+            host::DpResult r = dp->receive(&from, &to, host::DpReceive::DPRECEIVE_ALL, buffer.data(), &size);
+            if (r == host::DpResult::DPERR_BUFFERTOOSMALL) {
+                // No message of ours is that long: take it off the queue so the ones behind it
+                // still arrive, and drop it.
+                buffer.resize(size);
+                dp->receive(&from, &to, host::DpReceive::DPRECEIVE_ALL, buffer.data(), &size);
+                continue;
+            }
+            if (r != host::DpResult::DP_OK) break;
+            buffer.resize(size);
+            if (from == host::DPID_SYSMSG && size >= 12 && readWord(buffer.data()) == host::DPSYS_DESTROYPLAYERORGROUP &&
+                readWord(buffer.data() + 8) != ownPlayerId)
+                peerGone = true;
+            {
+                std::lock_guard lock(queueMutex);
+                receivedQueue.push_back({from, to, std::move(buffer)});
+            }
+            any = true;
+        }
+        if (any && mainWindow) host::postMessage(mainWindow, WM_NETMESSAGE, 0, 0);
+        // The peer's player is gone: this session has nothing more to say.
+        if (peerGone) return;
+    }
+}
+
+void deliverSystemMessage(const std::uint8_t* data, std::size_t size) {
+    if (size < 4) return;
+    const std::uint32_t type = readWord(data);
+    if (type == host::DPSYS_CREATEPLAYERORGROUP && size >= 12) {
+        const host::DpId id = readWord(data + 8);
+        if (id != ownPlayerId) peerPlayerId = id;
+        peerPresent = 1;
+        if (!handshakeWordUnread()) netMessageFlag = 0;
+    } else if (type == host::DPSYS_DESTROYPLAYERORGROUP && size >= 12) {
+        if (readWord(data + 8) == ownPlayerId) return;
+        logTrace("player exit");
+        peerPlayerId = 0;
+        peerPresent = 0;
+        closeDirectPlay();
+        if (gamePlaying == 1) {
+            showFullScreenMessage(kEdition.networkLostText);
+            quitApp();
+        }
+        // Outside a game the waits of the VS loop see that the peer left and end network play.
+        netMessageFlag = -1;
+    } else if (type == host::DPSYS_SESSIONLOST) {
+        quitApp();
+    }
+}
+
+}  // namespace
+
+std::int32_t netMessageSize(const char* word, std::int32_t payloadLength) {
+    const std::size_t len = std::strlen(word);
+    return payloadLength != 0 ? payloadLength + kNetWordBytes : static_cast<std::int32_t>(len < 7 ? len : 7);
+}
+
+bool netWordIs(const std::uint8_t* message, std::size_t size, const char* word) {
+    const std::size_t len = std::strlen(word);
+    return size >= len && std::memcmp(message, word, len) == 0;
+}
+
+void markNetMessageHandled() { std::memcpy(receiveBuffer, "nop", 4); }
+
+void sendNetMessage(const char* word, std::int32_t payloadLength) {
+    std::size_t len = std::strlen(word);
+    if (len > 7) len = 7;
+    std::memset(sendBuffer, 0, kNetWordBytes);
+    std::memcpy(sendBuffer, word, len);
+    if (payloadLength < 0 || payloadLength > kSendBufferBytes - kNetWordBytes) return;
+    const std::int32_t size = netMessageSize(word, payloadLength);
+    if (!directPlay) return;
+    for (int attempt = 0; attempt < MAX_SEND_TRIES; ++attempt) {
+        const host::DpResult r = directPlay->send(ownPlayerId, peerPlayerId, host::DpSend::DPSEND_GUARANTEED,
+                                                  sendBuffer, static_cast<std::uint32_t>(size));
+        if (r == host::DpResult::DP_OK) return;
+        switch (r) {
+        case host::DpResult::DPERR_BUSY: logTrace("busy"); break;
+        case host::DpResult::DPERR_INVALIDPARAMS: logTrace("inv param"); break;
+        case host::DpResult::DPERR_INVALIDPLAYER: logTrace("inv player"); break;
+        case host::DpResult::DPERR_NOTLOGGEDIN: logTrace("not login"); break;
+        case host::DpResult::DPERR_SENDTOOBIG: logTrace("Too big"); break;
+        default: logTrace("other error"); break;
+        }
+    }
+    logTrace("fail send Mes");
+}
+
+int pushMyKey(std::int32_t keyWord, std::int32_t frame) {
+    for (int i = 0; i < kKeyRingSlots; ++i) {
+        if (my_data[i].free == 0) continue;
+        my_data[i].keyWord = keyWord;
+        my_data[i].frame = frame;
+        my_data[i].free = 0;
+        trace("mybuf %d frame %d", i, frame);
+        return 1;
+    }
+    logTrace("my_data overflow");
+    return 0;
+}
+
+int pushRemoteKey(std::int32_t keyWord) {
+    for (int i = 0; i < kKeyRingSlots; ++i) {
+        if (KeyBuf[i].free == 0) continue;
+        KeyBuf[i].keyWord = keyWord;
+        KeyBuf[i].frame = keyWord / 256;
+        KeyBuf[i].free = 0;
+        trace("push %d", keyWord / 256);
+        return 1;
+    }
+    logTrace("push key overflow");
+    return 0;
+}
+
+int takeFrameKeys(std::int32_t frame, std::int32_t& remoteKeyWord, std::int32_t& myKeyWord) {
+    trace("req frm %d", frame);
+    KeySlot* remote = nullptr;
+    for (auto& s : KeyBuf) {
+        if (s.frame == frame) {
+            remote = &s;
+            break;
+        }
+    }
+    if (!remote) {
+        logTrace("not found in KeyBuf");
+        return 0;
+    }
+    remoteKeyWord = remote->keyWord;
+    remote->free = 1;
+    for (auto& s : my_data) {
+        if (s.frame == frame) {
+            myKeyWord = s.keyWord;
+            s.free = 1;
+            return 1;
+        }
+    }
+    return 0;
+}
+
+void emptyKeyRings() {
+    for (auto* ring : {KeyBuf, my_data})
+        for (int i = 0; i < kKeyRingSlots; ++i) ring[i] = KeySlot{1, 0, 0};
+}
+
+void startReceiveThread() {
+    stopReceiveThread();
+    // A new session starts with nothing left over from the last one.
+    {
+        std::lock_guard lock(queueMutex);
+        receivedQueue.clear();
+    }
+    netMessageFlag = 0;
+    netHandshakeOpen = 0;
+    markNetMessageHandled();
+    stopReceiving = false;
+    receiveThread = std::thread(receiveNetMessages, directPlay.get());
+}
+
+void stopReceiveThread() {
+    if (!receiveThread.joinable()) return;
+    if (receiveThread.get_id() == std::this_thread::get_id()) return;
+    stopReceiving = true;
+    receiveEvent.set();
+    receiveThread.join();
+}
+
+void handleNetMessages() {
+    for (;;) {
+        Received m;
+        {
+            std::lock_guard lock(queueMutex);
+            // While the main thread has not looked at the last handshake word, the handshake words
+            // behind it wait in their order; everything else goes past them.
+            auto it = receivedQueue.begin();
+            while (it != receivedQueue.end() && it->from != host::DPID_SYSMSG &&
+                   isHandshakeWord(it->bytes.data(), it->bytes.size()) && netHandshakeOpen && handshakeWordUnread())
+                ++it;
+            if (it == receivedQueue.end()) return;
+            m = std::move(*it);
+            receivedQueue.erase(it);
+        }
+        deliverNetMessage(m.from, m.to, m.bytes.data(), m.bytes.size());
+    }
+}
+
+void openHandshake() { netHandshakeOpen = 1; }
+
+void closeHandshake() {
+    netHandshakeOpen = 0;
+    if (handshakeWordUnread()) {
+        markNetMessageHandled();
+        netMessageFlag = 0;
+    }
+}
+
+void deliverNetMessage(host::DpId from, host::DpId to, const std::uint8_t* data, std::size_t size) {
+    if (from == host::DPID_SYSMSG) {
+        deliverSystemMessage(data, size);
+        return;
+    }
+    // Only the session's other player may talk to us, and only to our own player.
+    if (to != ownPlayerId || from == ownPlayerId || (peerPlayerId != 0 && from != peerPlayerId)) return;
+    if (size == 0) return;
+    if (netWordIs(data, size, "rnd") && size < kNetWordBytes + 512) return;  // a table cut short
+    if (netWordIs(data, size, "data") && size < kNetWordBytes + 4) return;
+    // Outside the handshakes a handshake word is a stale resend: the sender repeats what it still
+    // waits an answer for, so dropping it loses nothing.
+    if (isHandshakeWord(data, size) && !netHandshakeOpen) return;
+    const bool keepBuffer = handshakeWordUnread();
+    if (!keepBuffer) {
+        keepInReceiveBuffer(data, size);
+        netMessageFlag = 1;
+    }
+    if (netWordIs(data, size, "data")) {
+        pushRemoteKey(static_cast<std::int32_t>(readWord(data + kNetWordBytes)));
+    } else if (netWordIs(data, size, "send")) {
+        logTrace("rcv send");
+    } else if (netWordIs(data, size, "conti")) {
+        stopMusic(0);
+        playSound(11);
+        roundResult = 4;
+        roundOver = 1;
+        netFrameReady = 1;
+    } else if (netWordIs(data, size, "paused")) {
+        if (!keepBuffer) netMessageFlag = 2;
+        paused = 1;
+    } else if (netWordIs(data, size, "exitpse")) {
+        paused = 0;
+        if (!keepBuffer) netMessageFlag = 0;
+    }
+}

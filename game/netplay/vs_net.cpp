@@ -1,0 +1,436 @@
+// The network VS game: both machines step both fields on the same two key words in the same order,
+// the host's player first; each round opens with the host's random table.
+#include <cstdio>
+#include <cstring>
+
+#include "flow/characters.h"
+#include "flow/game_over.h"
+#include "flow/round_events.h"
+#include "flow/vs_mode.h"
+#include "flow/vs_round.h"
+#include "platform/pause.h"
+#include "netplay/session.h"
+#include "netplay/transport.h"
+#include "netplay/vs_net.h"
+#include "platform/clock.h"
+#include "platform/display.h"
+#include "platform/edition.h"
+#include "platform/game_state.h"
+#include "platform/input.h"
+#include "platform/music.h"
+#include "platform/pictures.h"
+#include "platform/sound.h"
+#include "platform/startup.h"
+#include "platform/text.h"
+#include "platform/window_proc.h"
+#include "play/aim.h"
+#include "play/drawing.h"
+#include "play/objects.h"
+#include "play/player.h"
+
+namespace {
+
+constexpr int HANDSHAKE_RESEND_TICKS = kEdition.handshakeResendTicks;
+constexpr std::int32_t HEAD_KEYS = 3;
+constexpr int kNetPictures[3][2] = {{479, 694}, {695, 737}, {832, 842}};
+
+std::int32_t sendFrame = 0;
+std::int32_t myKeyWord = 0;
+std::int32_t remoteKeyWord = 0;
+std::uint32_t deadline = 0;
+
+enum class Pass { Nothing, Message, Leave };
+
+bool hostTableAndStart();
+bool joinerTableAndStart();
+bool endExchange();
+
+void showOtherPlayerLeft() { showFullScreenMessage("Other player exit the session"); }
+
+bool pastDeadline() { return tickDiff(getTick(), deadline) > 0; }
+
+void busyWaitFrame() {
+    const std::uint32_t start = getTick();
+    while (!tickReached(getTick(), start + FRAME_TICKS)) {
+    }
+}
+
+void countDownCooldowns() {
+    for (auto& p : players)
+        if (p.fireCooldown != 0) --p.fireCooldown;
+}
+
+// The standard checks of every handshake wait; Message leaves the word in `receiveBuffer` to look at.
+Pass standardChecks() {
+    handleNetMessages();
+    if (netMessageFlag == 1) {
+        netMessageFlag = 0;
+        return Pass::Message;
+    }
+    if (netMessageFlag == -1) {
+        showOtherPlayerLeft();
+        return Pass::Leave;
+    }
+    if (netMessageFlag == 2) {
+        PauseLoop(0);
+        if (netMessageFlag == 2) netMessageFlag = 0;
+    }
+    if (pollInput(0) && commandCode == 9) return Pass::Leave;
+    return Pass::Nothing;
+}
+
+bool receivedWord(const char* word) { return netWordIs(receiveBuffer, sizeof receiveBuffer, word); }
+
+void sendTable() {
+    std::memcpy(sendBuffer + kNetWordBytes, rndtable, sizeof rndtable);
+    sendNetMessage("rnd", sizeof rndtable);
+}
+
+// The poll of a frame: Return to Demonstration leaves; the local player's fire obeys its cooldown.
+bool pollOwnInput() {
+    players[0].inputOpen = 1;
+    players[1].inputOpen = 1;
+    if (pollInput(1)) {
+        if (commandCode == 9) return false;
+        PlayerRecord& p = players[0];
+        if (p.inputOpen == 1) {
+            if (p.inputCode == 1) {
+                if (p.fireCooldown != 0) {
+                    p.inputCode = 0;
+                } else {
+                    p.inputOpen = 0;
+                    p.fireCooldown = 10;
+                }
+            }
+            if (p.inputCode != 0) p.inputOpen = 0;
+        }
+    }
+    updateMouseAim(0);
+    return true;
+}
+
+void sendOwnKey() {
+    const std::int32_t keyWord = sendFrame * 256 + (players[0].inputCode & 0xFF);
+    std::memcpy(sendBuffer + kNetWordBytes, &keyWord, 4);
+    if (pushMyKey(keyWord, sendFrame)) {
+        sendNetMessage("data", 4);
+        ++sendFrame;
+    }
+}
+
+// Waits for both keys of `frame`; false when network play must end.
+bool waitForKeys(std::int32_t frame, bool head) {
+    netFrameReady = 0;
+    while (netFrameReady == 0) {
+        if (head) {
+            if (!pollOwnInput()) return false;
+            if (sendFrame <= HEAD_KEYS) sendOwnKey();
+        }
+        handleNetMessages();
+        if (netMessageFlag == -1) {
+            showOtherPlayerLeft();
+            return false;
+        }
+        while (!head && paused == 1) PauseLoop(0);
+        if (netFrameReady) break;
+        if (takeFrameKeys(frame, remoteKeyWord, myKeyWord)) {
+            netFrameReady = 1;
+        } else {
+            busyWaitFrame();
+            deadline = getTick() + FRAME_TICKS;
+            countDownCooldowns();
+        }
+        pollInput(0);
+    }
+    return true;
+}
+
+}  // namespace
+
+bool hostRoundHandshake() {
+    openHandshake();
+    const bool ok = hostTableAndStart();
+    closeHandshake();
+    return ok;
+}
+
+bool joinerRoundHandshake() {
+    openHandshake();
+    const bool ok = joinerTableAndStart();
+    closeHandshake();
+    return ok;
+}
+
+namespace {
+
+bool hostTableAndStart() {
+    deadline = getTick() + HANDSHAKE_RESEND_TICKS;
+    sendTable();
+    for (;;) {
+        const Pass pass = standardChecks();
+        if (pass == Pass::Leave) return false;
+        if (pass == Pass::Message) {
+            const bool sent = receivedWord("send");
+            markNetMessageHandled();
+            if (sent) break;
+            sendTable();
+        }
+        if (pastDeadline()) {
+            deadline = getTick() + HANDSHAKE_RESEND_TICKS;
+            sendTable();
+        }
+    }
+    // The joiner's keys of the new round come only after our "start", so the rings are emptied now.
+    emptyKeyRings();
+    deadline = getTick() + FRAME_TICKS;
+    sendNetMessage("start", 0);
+    for (;;) {
+        const Pass pass = standardChecks();
+        if (pass == Pass::Leave) return false;
+        if (pass == Pass::Message) {
+            const bool ok = receivedWord("OK");
+            markNetMessageHandled();
+            if (ok) return true;
+            sendNetMessage("start", 0);
+        }
+        if (pastDeadline()) {
+            deadline = getTick() + HANDSHAKE_RESEND_TICKS;
+            sendNetMessage("start", 0);
+        }
+    }
+}
+
+bool joinerTableAndStart() {
+    for (;;) {
+        const Pass pass = standardChecks();
+        if (pass == Pass::Leave) return false;
+        if (pass != Pass::Message) continue;
+        if (receivedWord("rnd")) {
+            markNetMessageHandled();
+            std::memcpy(rndtable, receiveBuffer + kNetWordBytes, sizeof rndtable);
+            sendNetMessage("send", 0);
+            break;
+        }
+        markNetMessageHandled();
+        sendNetMessage("start", 0);
+    }
+    for (;;) {
+        const Pass pass = standardChecks();
+        if (pass == Pass::Leave) return false;
+        if (pass == Pass::Message && receivedWord("start")) {
+            markNetMessageHandled();
+            // The host's keys of the new round come only after our "OK".
+            emptyKeyRings();
+            sendNetMessage("OK", 0);
+            return true;
+        }
+    }
+}
+
+// A digest of both fields for the trace, so two machines can be compared frame by frame.
+unsigned fieldDigest(const PlayerRecord& p) {
+    unsigned h = 2166136261u;
+    for (const auto& column : p.grid)
+        for (std::int16_t cell : column) h = (h ^ static_cast<unsigned>(cell & 0xFF)) * 16777619u;
+    return (h ^ static_cast<unsigned>(p.score)) * 16777619u;
+}
+
+// One round's frames; false when network play must end.
+bool playNetRound(const TwoFieldRules& rules) {
+    for (;;) {
+        ++players[0].frameCount;
+        ++players[1].frameCount;
+        const std::int32_t f = players[0].frameCount;
+        restoreScreenFromKeep();
+        players[0].inputCode = static_cast<std::int16_t>(myKeyWord & 0xFF);
+        players[1].inputCode = static_cast<std::int16_t>(remoteKeyWord & 0xFF);
+        stepTwoFields(isHost ? 0 : 1, rules);
+        {
+            char text[64];
+            std::snprintf(text, sizeof text, "net: frame %d fields %08x %08x", static_cast<int>(f),
+                          fieldDigest(players[0]), fieldDigest(players[1]));
+            logTrace(text);
+        }
+        if (!pollOwnInput()) return false;
+        sendOwnKey();
+        drawVsCentreCharacter(144, 184);
+        updateVsBubbleObjects();
+        updateVsRoundEvents();
+        flipScreen();
+        while (!tickReached(getTick(), deadline)) {
+        }
+        deadline = getTick() + FRAME_TICKS;
+        countDownCooldowns();
+        if (roundOver != 0) return true;
+        if (!waitForKeys(f + 1, false)) return false;
+        if (roundOver != 0) return true;
+    }
+}
+
+bool endHandshake() {
+    openHandshake();
+    const bool ok = endExchange();
+    closeHandshake();
+    return ok;
+}
+
+bool endExchange() {
+    if (isHost) sendNetMessage("end", 0);
+    deadline = getTick() + HANDSHAKE_RESEND_TICKS;
+    for (;;) {
+        const Pass pass = standardChecks();
+        if (pass == Pass::Leave) return false;
+        if (pass == Pass::Message) {
+            if (receivedWord("end")) {
+                markNetMessageHandled();
+                sendNetMessage("end", 0);
+                return true;
+            }
+            logTrace("not OK");
+            sendNetMessage("end", 0);
+        }
+        if (pastDeadline()) {
+            deadline = getTick() + HANDSHAKE_RESEND_TICKS;
+            sendNetMessage("end", 0);
+        }
+    }
+}
+
+void drawWaitingFrame() {
+    restoreScreenFromKeep();
+    ++players[0].frameCount;
+    drawVsCentreCharacter(144, 96);
+    flipScreen();
+}
+
+// Until the peer is there; false when network play must end.
+bool waitForPeer() {
+    if (isHost) {
+        for (;;) {
+            handleNetMessages();
+            if (netMessageFlag == -1) {
+                showOtherPlayerLeft();
+                return false;
+            }
+            // The peer's player may have been created while the pictures were loading.
+            if (peerPresent == 1) return true;
+            drawWaitingFrame();
+            do {
+                if (pollInput(0) && commandCode == 9) return false;
+            } while (!tickReached(getTick(), deadline));
+            deadline = getTick() + FRAME_TICKS;
+        }
+    }
+    drawWaitingFrame();
+    if (!directPlay) return false;
+    const auto r = directPlay->enumPlayers(nullptr,
+                                           [](host::DpId id, std::uint32_t, const host::DpName&, std::uint32_t) {
+                                               if (id == 0) return false;
+                                               if (id == ownPlayerId) return true;
+                                               peerPlayerId = id;
+                                               return false;
+                                           },
+                                           0);
+    if (r != host::DpResult::DP_OK || peerPlayerId == 0) {
+        showFullScreenMessage("faild to find other player.");
+        return false;
+    }
+    peerPresent = 1;
+    return true;
+}
+
+void exitNetPlay() {
+    stopCd();
+    closeNetSession();
+    releaseKeepSurface();
+    for (const auto& r : kNetPictures) freeSprites(r[0], r[1]);
+    freeCharacterAssets(1);
+}
+
+}  // namespace
+
+void vs_net() {
+    gamePlaying = 1;
+    continueOffer = 0;
+    playSound(12);
+    showNowLoading();
+    for (const auto& r : kNetPictures) loadSprites(r[0], r[1]);
+    loadCharacterAssets(1);
+    finishLoading();
+    loadSprite(2355);
+    tileSprite(2355);
+    freeSprite(2355);
+    drawText8Centred(160, 80, "NETWORK PLAY");
+    drawText8Centred(160, 160, "PLEASE WAIT");
+    createKeepSurface(screenRect);
+    saveScreenToKeep();
+    players[0].mood = 0;
+    players[1].mood = 0;
+    players[0].frameCount = 0;
+    playMusic(19, 1);
+    menuGameStart = 0;
+    menuNetwork = 0;
+    menuReturnToDemo = 1;
+    attractMode = 0;
+    updateFileMenuItems();
+    deadline = getTick() + FRAME_TICKS;
+    if (!waitForPeer()) {
+        exitNetPlay();
+        return;
+    }
+    logTrace(isHost ? "net: host" : "net: joiner");
+    roundNumber = 0;
+    playMode = 2;
+    course = 2;
+    matchPoint = 2;
+    playLevel = 2;
+    players[0].score = 0;
+    players[0].character = 0;
+    players[0].matchesWon = 0;
+    players[1].score = 0;
+    players[1].character = 1;
+    players[1].matchesWon = 0;
+    // No message carries the handicaps, so both machines play at the even handicap to stay equal.
+    const TwoFieldRules rules{false, {3, 3}};
+
+    for (;;) {
+        gamePlaying = 1;
+        continueOffer = 0;
+        players[0].roundsWon = 0;
+        players[1].roundsWon = 0;
+        for (;;) {
+            ++roundNumber;
+            fillRndtable();
+            if (!(isHost ? hostRoundHandshake() : joinerRoundHandshake()) || !loadVsStage()) {
+                exitNetPlay();
+                return;
+            }
+            deadline = getTick() + FRAME_TICKS;
+            roundOver = 0;
+            playMusic(2, 1);
+            sendFrame = 1;
+            if (!waitForKeys(1, true) || !playNetRound(rules)) {
+                exitNetPlay();
+                return;
+            }
+            if (roundResult != 1) break;
+        }
+        if (roundResult == 0) {
+            logTrace("Conti Game");
+            sendNetMessage("conti", 0);
+            continue;
+        }
+        if (roundResult == 4) {
+            logTrace("Conti from other ");
+            continue;
+        }
+        if (roundResult == 5) {
+            logTrace("exit player on vs_net");
+            break;
+        }
+        playGameOverScene();
+        endHandshake();
+        break;
+    }
+    exitNetPlay();
+}

@@ -1,0 +1,703 @@
+// DirectPlay over ENet. A session is one ENet host on the session's port; the joining machine
+// connects to it. Everything travels reliably and in order on channel 0, as packets whose first
+// byte says what they carry:
+//   'Q'                      asks for the session description      -> 'S' desc
+//   'J' instance             joins (an all-zero instance: any)     -> 'A' idBase count players | 'R' result
+//   'C' id flags name        a player was created on the sender
+//   'D' id                   a player of the sender was destroyed
+//   'M' from to bytes        an application message
+#include "host/dplay.h"
+
+#include <enet/enet.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <deque>
+#include <ostream>
+#include <random>
+#include <thread>
+
+namespace host {
+
+namespace {
+
+constexpr std::uint16_t kDefaultPort = 28711;
+constexpr std::uint32_t kMaxMessageBytes = 65536;
+constexpr DpId kHostIdBase = 0x1000;
+constexpr DpId kJoinerIdBase = 0x2000;
+constexpr std::size_t kDescBytes = 4 + 16 + 16 + 4 + 4 + 128;
+
+std::string envOr(const char* name, const char* fallback) {
+    const char* v = std::getenv(name);
+    return v && *v ? v : fallback;
+}
+
+bool enetReady() {
+    static const bool ready = [] {
+        if (enet_initialize() != 0) return false;
+        std::atexit(enet_deinitialize);
+        return true;
+    }();
+    return ready;
+}
+
+// "host:port" (the port may be left out); false when the host name does not resolve.
+bool parseAddress(const std::string& text, ENetAddress* out) {
+    std::string hostName = text;
+    std::uint16_t port = kDefaultPort;
+    if (auto colon = text.rfind(':'); colon != std::string::npos) {
+        hostName = text.substr(0, colon);
+        long p = std::strtol(text.c_str() + colon + 1, nullptr, 10);
+        if (p <= 0 || p > 65535) return false;
+        port = static_cast<std::uint16_t>(p);
+    }
+    if (hostName.empty()) hostName = "127.0.0.1";
+    out->port = port;
+    return enet_address_set_host(out, hostName.c_str()) == 0;
+}
+
+class Writer {
+public:
+    explicit Writer(char kind) { bytes.push_back(static_cast<std::uint8_t>(kind)); }
+    void u32(std::uint32_t v) {
+        for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+    }
+    void raw(const void* p, std::size_t n) {
+        auto* b = static_cast<const std::uint8_t*>(p);
+        bytes.insert(bytes.end(), b, b + n);
+    }
+    void text(const std::string& s) {
+        u32(static_cast<std::uint32_t>(s.size()));
+        raw(s.data(), s.size());
+    }
+    void desc(const DpSessionDesc& d) {
+        u32(static_cast<std::uint32_t>(d.flags));
+        raw(&d.instance, 16);
+        raw(&d.application, 16);
+        u32(d.maxPlayers);
+        u32(d.currentPlayers);
+        raw(d.sessionName, 128);
+    }
+    std::vector<std::uint8_t> bytes;
+};
+
+// Reads a packet; every read checks the length first, and a short packet leaves ok false.
+class Reader {
+public:
+    Reader(const std::uint8_t* data, std::size_t size) : p_(data), n_(size) {}
+    bool ok = true;
+    std::uint32_t u32() {
+        std::uint8_t b[4] = {};
+        raw(b, 4);
+        return b[0] | b[1] << 8 | b[2] << 16 | static_cast<std::uint32_t>(b[3]) << 24;
+    }
+    void raw(void* out, std::size_t n) {
+        if (!ok || n > n_ - at_) {
+            ok = false;
+            std::memset(out, 0, n);
+            return;
+        }
+        std::memcpy(out, p_ + at_, n);
+        at_ += n;
+    }
+    std::string text() {
+        std::uint32_t len = u32();
+        if (!ok || len > n_ - at_) {
+            ok = false;
+            return {};
+        }
+        std::string s(reinterpret_cast<const char*>(p_ + at_), len);
+        at_ += len;
+        return s;
+    }
+    DpSessionDesc desc() {
+        DpSessionDesc d;
+        d.size = kDpSessionDescSize;
+        d.flags = static_cast<DpSessionFlags>(u32());
+        raw(&d.instance, 16);
+        raw(&d.application, 16);
+        d.maxPlayers = u32();
+        d.currentPlayers = u32();
+        raw(d.sessionName, 128);
+        d.sessionName[127] = 0;
+        return d;
+    }
+    std::vector<std::uint8_t> rest() {
+        std::vector<std::uint8_t> v(p_ + at_, p_ + n_);
+        at_ = n_;
+        return v;
+    }
+
+private:
+    const std::uint8_t* p_;
+    std::size_t n_;
+    std::size_t at_ = 0;
+};
+
+void sendPacket(ENetPeer* peer, const Writer& w) {
+    ENetPacket* packet = enet_packet_create(w.bytes.data(), w.bytes.size(), ENET_PACKET_FLAG_RELIABLE);
+    if (enet_peer_send(peer, 0, packet) != 0) enet_packet_destroy(packet);
+}
+
+Guid freshGuid() {
+    std::random_device rd;
+    Guid g;
+    g.data1 = rd();
+    g.data2 = static_cast<std::uint16_t>(rd());
+    g.data3 = static_cast<std::uint16_t>(rd());
+    for (auto& b : g.data4) b = static_cast<std::uint8_t>(rd());
+    return g;
+}
+
+struct Player {
+    DpId id;
+    DpName name;
+    std::uint32_t flags;
+    DpEvent* event;
+    bool local;
+};
+
+struct Queued {
+    DpId from;
+    DpId to;  // 0: every local player
+    std::vector<std::uint8_t> bytes;
+};
+
+class EnetDirectPlay final : public DirectPlay {
+public:
+    ~EnetDirectPlay() override { close(); }
+
+    DpResult enumConnections(const Guid*,
+                             const std::function<bool(const std::vector<std::uint8_t>&, const std::string&)>& callback,
+                             DpEnumConnections) override {
+        std::string address = envOr("ZINDLE_DPLAY_ADDRESS", "127.0.0.1");
+        callback(std::vector<std::uint8_t>(address.begin(), address.end()), "Local network connection");
+        return DpResult::DP_OK;
+    }
+
+    DpResult initializeConnection(const std::vector<std::uint8_t>& address, std::uint32_t) override {
+        std::lock_guard lock(mutex_);
+        address_.assign(address.begin(), address.end());
+        return DpResult::DP_OK;
+    }
+
+    void setAddress(const std::string& address) { address_ = address; }
+
+    DpResult enumSessions(const DpSessionDesc& filter, std::uint32_t timeoutMs,
+                          const std::function<bool(const DpSessionDesc*)>& callback, std::uint32_t) override {
+        if (address_.empty()) return DpResult::DPERR_UNINITIALIZED;
+        if (!enetReady()) return DpResult::DPERR_GENERIC;
+        ENetAddress addr;
+        if (!parseAddress(address_, &addr)) return DpResult::DPERR_INVALIDPARAMS;
+        ENetHost* client = enet_host_create(nullptr, 1, 1, 0, 0);
+        if (!client) return DpResult::DPERR_GENERIC;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs ? timeoutMs : 1000);
+        ENetPeer* peer = enet_host_connect(client, &addr, 1, 0);
+        bool goOn = true;
+        ENetEvent ev;
+        while (peer && goOn && std::chrono::steady_clock::now() < deadline) {
+            if (enet_host_service(client, &ev, 10) <= 0) continue;
+            if (ev.type == ENET_EVENT_TYPE_CONNECT) {
+                sendPacket(peer, Writer('Q'));
+            } else if (ev.type == ENET_EVENT_TYPE_RECEIVE) {
+                Reader r(ev.packet->data, ev.packet->dataLength);
+                std::uint8_t kind = 0;
+                r.raw(&kind, 1);
+                if (kind == 'S') {
+                    DpSessionDesc d = r.desc();
+                    if (r.ok && d.application == filter.application) goOn = callback(&d);
+                    enet_packet_destroy(ev.packet);
+                    break;
+                }
+                enet_packet_destroy(ev.packet);
+            } else if (ev.type == ENET_EVENT_TYPE_DISCONNECT) {
+                peer = nullptr;
+            }
+        }
+        if (peer) {
+            enet_peer_disconnect_now(peer, 0);
+            enet_host_flush(client);
+        }
+        enet_host_destroy(client);
+        if (goOn) callback(nullptr);
+        return DpResult::DP_OK;
+    }
+
+    DpResult open(const DpSessionDesc& desc, DpOpen how) override { return openSession(desc, how, 3000); }
+
+    // A join keeps trying to reach the host until waitMs have passed.
+    DpResult openSession(const DpSessionDesc& desc, DpOpen how, std::uint32_t waitMs) {
+        if (desc.size != kDpSessionDescSize) return DpResult::DPERR_INVALIDPARAMS;
+        if (host_) return DpResult::DPERR_ALREADYINITIALIZED;
+        if (address_.empty()) return DpResult::DPERR_UNINITIALIZED;
+        if (!enetReady()) return DpResult::DPERR_GENERIC;
+        ENetAddress addr;
+        if (!parseAddress(address_, &addr)) return DpResult::DPERR_INVALIDPARAMS;
+        desc_ = desc;
+        if (how == DpOpen::DPOPEN_CREATE) {
+            addr.host = ENET_HOST_ANY;
+            host_ = enet_host_create(&addr, 4, 1, 0, 0);
+            if (!host_) return DpResult::DPERR_CANTCREATESESSION;
+            desc_.instance = freshGuid();
+            sessionHost_ = true;
+            nextId_ = kHostIdBase;
+        } else {
+            DpResult r = join(addr, desc.instance, waitMs);
+            if (r != DpResult::DP_OK) return r;
+        }
+        stop_ = false;
+        service_ = std::thread([this] { serviceLoop(); });
+        return DpResult::DP_OK;
+    }
+
+    DpResult close() override {
+        if (service_.joinable()) {
+            stop_ = true;
+            service_.join();
+        }
+        if (!host_) return DpResult::DP_OK;
+        if (member_) {
+            for (const Player& p : players_)
+                if (p.local) sendDestroyed(p.id);
+            enet_peer_disconnect_later(member_, 1);
+            ENetEvent ev;
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
+            while (std::chrono::steady_clock::now() < deadline) {
+                int got = enet_host_service(host_, &ev, 10);
+                if (got > 0 && ev.type == ENET_EVENT_TYPE_RECEIVE) enet_packet_destroy(ev.packet);
+                if (got > 0 && ev.type == ENET_EVENT_TYPE_DISCONNECT && ev.peer == member_) break;
+            }
+        }
+        enet_host_destroy(host_);
+        host_ = nullptr;
+        member_ = nullptr;
+        std::lock_guard lock(mutex_);
+        players_.clear();
+        inbox_.clear();
+        return DpResult::DP_OK;
+    }
+
+    DpResult createPlayer(DpId* id, const DpName& name, DpEvent* event, const void*, std::uint32_t,
+                          DpPlayerFlags flags) override {
+        if (!id) return DpResult::DPERR_INVALIDPARAMS;
+        std::lock_guard lock(mutex_);
+        if (!host_) return DpResult::DPERR_NOCONNECTION;
+        if (desc_.maxPlayers != 0 && players_.size() >= desc_.maxPlayers) return DpResult::DPERR_CANTADDPLAYER;
+        Player p{nextId_++, name, static_cast<std::uint32_t>(flags), event, true};
+        players_.push_back(p);
+        *id = p.id;
+        if (member_) {
+            Writer w('C');
+            w.u32(p.id);
+            w.u32(p.flags);
+            w.text(p.name.shortName);
+            sendPacket(member_, w);
+            enet_host_flush(host_);
+        }
+        // System messages that came before any player of ours existed are this player's.
+        if (event && !inbox_.empty()) event->set();
+        return DpResult::DP_OK;
+    }
+
+    DpResult destroyPlayer(DpId id) override {
+        std::lock_guard lock(mutex_);
+        for (auto it = players_.begin(); it != players_.end(); ++it) {
+            if (it->id != id || !it->local) continue;
+            players_.erase(it);
+            if (member_ && host_) {
+                sendDestroyed(id);
+                enet_host_flush(host_);
+            }
+            return DpResult::DP_OK;
+        }
+        return DpResult::DPERR_INVALIDPLAYER;
+    }
+
+    DpResult enumPlayers(const Guid*,
+                         const std::function<bool(DpId, std::uint32_t, const DpName&, std::uint32_t)>& callback,
+                         std::uint32_t) override {
+        std::vector<Player> copy;
+        {
+            std::lock_guard lock(mutex_);
+            if (!host_) return DpResult::DPERR_NOCONNECTION;
+            copy = players_;
+        }
+        for (const Player& p : copy)
+            if (!callback(p.id, DPPLAYERTYPE_PLAYER, p.name, p.flags)) break;
+        return DpResult::DP_OK;
+    }
+
+    DpResult send(DpId from, DpId to, DpSend, const void* data, std::uint32_t size) override {
+        if (!data && size) return DpResult::DPERR_INVALIDPARAMS;
+        if (size > kMaxMessageBytes) return DpResult::DPERR_SENDTOOBIG;
+        std::lock_guard lock(mutex_);
+        if (!host_) return DpResult::DPERR_NOCONNECTION;
+        const Player* sender = find(from);
+        const Player* target = find(to);
+        if (!sender || !sender->local || !target) return DpResult::DPERR_INVALIDPLAYER;
+        auto* bytes = static_cast<const std::uint8_t*>(data);
+        if (target->local) {
+            queue({from, to, std::vector<std::uint8_t>(bytes, bytes + size)});
+            return DpResult::DP_OK;
+        }
+        if (!member_) return DpResult::DPERR_INVALIDPLAYER;
+        Writer w('M');
+        w.u32(from);
+        w.u32(to);
+        w.raw(data, size);
+        sendPacket(member_, w);
+        enet_host_flush(host_);
+        return DpResult::DP_OK;
+    }
+
+    DpResult receive(DpId* from, DpId* to, DpReceive, void* data, std::uint32_t* size) override {
+        if (!from || !to || !size) return DpResult::DPERR_INVALIDPARAMS;
+        std::lock_guard lock(mutex_);
+        if (inbox_.empty()) return DpResult::DPERR_NOMESSAGES;
+        Queued& q = inbox_.front();
+        if (*size < q.bytes.size() || !data) {
+            *size = static_cast<std::uint32_t>(q.bytes.size());
+            return DpResult::DPERR_BUFFERTOOSMALL;
+        }
+        std::memcpy(data, q.bytes.data(), q.bytes.size());
+        *size = static_cast<std::uint32_t>(q.bytes.size());
+        *from = q.from;
+        *to = q.to;
+        if (*to == 0)
+            for (const Player& p : players_)
+                if (p.local) {
+                    *to = p.id;
+                    break;
+                }
+        inbox_.pop_front();
+        return DpResult::DP_OK;
+    }
+
+private:
+    DpResult join(ENetAddress addr, const Guid& instance, std::uint32_t waitMs) {
+        using clock = std::chrono::steady_clock;
+        const auto deadline = clock::now() + std::chrono::milliseconds(waitMs);
+        do {
+            host_ = enet_host_create(nullptr, 1, 1, 0, 0);
+            if (!host_) return DpResult::DPERR_GENERIC;
+            ENetPeer* peer = enet_host_connect(host_, &addr, 1, 0);
+            ENetEvent ev;
+            const auto tryEnd = clock::now() + std::chrono::milliseconds(500);
+            bool connected = false;
+            while (peer && clock::now() < tryEnd && clock::now() < deadline + std::chrono::milliseconds(500)) {
+                if (enet_host_service(host_, &ev, 10) <= 0) continue;
+                if (ev.type == ENET_EVENT_TYPE_CONNECT) {
+                    connected = true;
+                    break;
+                }
+                if (ev.type == ENET_EVENT_TYPE_DISCONNECT) break;
+                if (ev.type == ENET_EVENT_TYPE_RECEIVE) enet_packet_destroy(ev.packet);
+            }
+            if (connected) {
+                Writer w('J');
+                w.raw(&instance, 16);
+                sendPacket(peer, w);
+                const auto answerEnd = clock::now() + std::chrono::milliseconds(2000);
+                while (clock::now() < answerEnd) {
+                    if (enet_host_service(host_, &ev, 10) <= 0) continue;
+                    if (ev.type == ENET_EVENT_TYPE_DISCONNECT) break;
+                    if (ev.type != ENET_EVENT_TYPE_RECEIVE) continue;
+                    Reader r(ev.packet->data, ev.packet->dataLength);
+                    std::uint8_t kind = 0;
+                    r.raw(&kind, 1);
+                    DpResult result = DpResult::DPERR_GENERIC;
+                    bool answered = false;
+                    if (kind == 'A') {
+                        answered = true;
+                        nextId_ = r.u32();
+                        DpSessionDesc d = r.desc();
+                        std::uint32_t count = r.u32();
+                        std::vector<Player> remote;
+                        for (std::uint32_t i = 0; r.ok && i < count && i < 16; ++i) {
+                            Player p{r.u32(), {}, r.u32(), nullptr, false};
+                            p.name.shortName = r.text();
+                            remote.push_back(p);
+                        }
+                        if (r.ok) {
+                            desc_ = d;
+                            players_ = remote;
+                            member_ = peer;
+                            enet_peer_timeout(peer, 0, 1000, 3000);
+                            result = DpResult::DP_OK;
+                        }
+                    } else if (kind == 'R') {
+                        answered = true;
+                        result = static_cast<DpResult>(r.u32());
+                    }
+                    enet_packet_destroy(ev.packet);
+                    if (answered) {
+                        if (result == DpResult::DP_OK) return result;
+                        enet_host_destroy(host_);
+                        host_ = nullptr;
+                        return result;
+                    }
+                }
+            }
+            enet_host_destroy(host_);
+            host_ = nullptr;
+            if (clock::now() < deadline) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        } while (clock::now() < deadline);
+        return DpResult::DPERR_NOSESSIONS;
+    }
+
+    const Player* find(DpId id) const {
+        for (const Player& p : players_)
+            if (p.id == id) return &p;
+        return nullptr;
+    }
+
+    void queue(Queued q) {
+        DpId to = q.to;
+        inbox_.push_back(std::move(q));
+        for (const Player& p : players_)
+            if (p.local && p.event && (to == 0 || p.id == to)) p.event->set();
+    }
+
+    void queueSystem(std::uint32_t type, DpId id) {
+        Writer w(' ');
+        w.bytes.clear();
+        w.u32(type);
+        if (type != DPSYS_SESSIONLOST) {
+            w.u32(DPPLAYERTYPE_PLAYER);
+            w.u32(id);
+            w.u32(static_cast<std::uint32_t>(players_.size()));
+        }
+        queue({DPID_SYSMSG, 0, std::move(w.bytes)});
+    }
+
+    void sendDestroyed(DpId id) {
+        Writer w('D');
+        w.u32(id);
+        sendPacket(member_, w);
+    }
+
+    // The other machine is gone: its players leave the session.
+    void dropMember(bool orderly) {
+        bool hadPlayers = false;
+        for (auto it = players_.begin(); it != players_.end();) {
+            if (it->local) {
+                ++it;
+                continue;
+            }
+            DpId id = it->id;
+            it = players_.erase(it);
+            queueSystem(DPSYS_DESTROYPLAYERORGROUP, id);
+            hadPlayers = true;
+        }
+        member_ = nullptr;
+        if (!orderly && !sessionHost_ && !hadPlayers) queueSystem(DPSYS_SESSIONLOST, 0);
+    }
+
+    void handlePacket(ENetPeer* peer, const std::uint8_t* data, std::size_t size) {
+        Reader r(data, size);
+        std::uint8_t kind = 0;
+        r.raw(&kind, 1);
+        if (!r.ok) return;
+        if (kind == 'Q' && sessionHost_) {
+            Writer w('S');
+            DpSessionDesc d = desc_;
+            d.currentPlayers = static_cast<std::uint32_t>(players_.size());
+            w.desc(d);
+            sendPacket(peer, w);
+            return;
+        }
+        if (kind == 'J' && sessionHost_) {
+            Guid instance;
+            r.raw(&instance, 16);
+            std::size_t local = 0;
+            for (const Player& p : players_) local += p.local;
+            Writer refuse('R');
+            if (!r.ok || (instance != Guid{} && instance != desc_.instance)) {
+                refuse.u32(static_cast<std::uint32_t>(DpResult::DPERR_NOSESSIONS));
+            } else if ((member_ && member_ != peer) || (desc_.maxPlayers != 0 && local >= desc_.maxPlayers)) {
+                refuse.u32(static_cast<std::uint32_t>(DpResult::DPERR_NONEWPLAYERS));
+            } else {
+                member_ = peer;
+                enet_peer_timeout(peer, 0, 1000, 3000);
+                Writer w('A');
+                w.u32(kJoinerIdBase);
+                DpSessionDesc d = desc_;
+                d.currentPlayers = static_cast<std::uint32_t>(players_.size());
+                w.desc(d);
+                w.u32(static_cast<std::uint32_t>(players_.size()));
+                for (const Player& p : players_) {
+                    w.u32(p.id);
+                    w.u32(p.flags);
+                    w.text(p.name.shortName);
+                }
+                sendPacket(peer, w);
+                return;
+            }
+            sendPacket(peer, refuse);
+            return;
+        }
+        // Everything else is only taken from the machine that is in the session.
+        if (peer != member_) return;
+        if (kind == 'C') {
+            Player p{r.u32(), {}, r.u32(), nullptr, false};
+            p.name.shortName = r.text();
+            if (!r.ok || p.id == DPID_SYSMSG || find(p.id)) return;
+            if (desc_.maxPlayers != 0 && players_.size() >= desc_.maxPlayers) return;
+            players_.push_back(p);
+            queueSystem(DPSYS_CREATEPLAYERORGROUP, p.id);
+        } else if (kind == 'D') {
+            DpId id = r.u32();
+            const Player* p = find(id);
+            if (!r.ok || !p || p->local) return;
+            std::erase_if(players_, [id](const Player& q) { return q.id == id; });
+            queueSystem(DPSYS_DESTROYPLAYERORGROUP, id);
+        } else if (kind == 'M') {
+            DpId from = r.u32();
+            DpId to = r.u32();
+            const Player* sender = find(from);
+            const Player* target = find(to);
+            // A message must come from one of the other machine's players to one of ours.
+            if (!r.ok || !sender || sender->local || !target || !target->local) return;
+            queue({from, to, r.rest()});
+        }
+    }
+
+    void serviceLoop() {
+        while (!stop_) {
+            {
+                std::lock_guard lock(mutex_);
+                ENetEvent ev;
+                while (host_ && enet_host_service(host_, &ev, 0) > 0) {
+                    if (ev.type == ENET_EVENT_TYPE_RECEIVE) {
+                        handlePacket(ev.peer, ev.packet->data, ev.packet->dataLength);
+                        enet_packet_destroy(ev.packet);
+                    } else if (ev.type == ENET_EVENT_TYPE_DISCONNECT && ev.peer == member_) {
+                        dropMember(ev.data == 1);
+                    }
+                }
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
+
+    std::mutex mutex_;
+    ENetHost* host_ = nullptr;
+    ENetPeer* member_ = nullptr;  // the other machine of the session
+    bool sessionHost_ = false;
+    std::string address_;
+    DpSessionDesc desc_;
+    std::vector<Player> players_;
+    std::deque<Queued> inbox_;
+    DpId nextId_ = kJoinerIdBase;
+    std::thread service_;
+    std::atomic<bool> stop_{false};
+};
+
+class EnvLobby final : public DirectPlayLobby {
+public:
+    EnvLobby() {
+        std::string mode = envOr("ZINDLE_LOBBY", "");
+        if (mode == "create") settings_.flags = DpConnectionFlags::DPLCONNECTION_CREATESESSION;
+        else if (mode == "join") settings_.flags = DpConnectionFlags::DPLCONNECTION_JOINSESSION;
+        else return;
+        lobbied_ = true;
+        settings_.address = envOr("ZINDLE_LOBBY_ADDRESS", "127.0.0.1");
+        settings_.session.size = kDpSessionDescSize;
+        std::string name = envOr("ZINDLE_LOBBY_SESSION", "Zindle2X");
+        std::strncpy(settings_.session.sessionName, name.c_str(), sizeof settings_.session.sessionName - 1);
+        settings_.playerName.shortName = envOr("ZINDLE_LOBBY_PLAYER", "Player");
+    }
+
+    DpResult getConnectionSettings(std::uint32_t, DpLobbyConnection* out, std::uint32_t* size) override {
+        if (!lobbied_) return DpResult::DPERR_NOTLOBBIED;
+        if (!size) return DpResult::DPERR_INVALIDPARAMS;
+        if (!out || *size < sizeof(DpLobbyConnection)) {
+            *size = sizeof(DpLobbyConnection);
+            return DpResult::DPERR_BUFFERTOOSMALL;
+        }
+        *out = settings_;
+        return DpResult::DP_OK;
+    }
+
+    DpResult setConnectionSettings(std::uint32_t, std::uint32_t, const DpLobbyConnection& c) override {
+        if (!lobbied_) return DpResult::DPERR_NOTLOBBIED;
+        settings_ = c;
+        return DpResult::DP_OK;
+    }
+
+    DpResult connect(std::uint32_t flags, std::unique_ptr<DirectPlay>* out) override {
+        if (!out) return DpResult::DPERR_INVALIDPARAMS;
+        if (flags != 0) return DpResult::DPERR_INVALIDFLAGS;
+        if (!lobbied_) return DpResult::DPERR_NOTLOBBIED;
+        auto dp = std::make_unique<EnetDirectPlay>();
+        dp->setAddress(settings_.address);
+        bool create = (settings_.flags & DpConnectionFlags::DPLCONNECTION_CREATESESSION) != DpConnectionFlags::None;
+        DpSessionDesc desc = settings_.session;
+        desc.size = kDpSessionDescSize;
+        DpResult r = dp->openSession(desc, create ? DpOpen::DPOPEN_CREATE : DpOpen::DPOPEN_JOIN, 15000);
+        if (r != DpResult::DP_OK) return r;
+        *out = std::move(dp);
+        return DpResult::DP_OK;
+    }
+
+private:
+    bool lobbied_ = false;
+    DpLobbyConnection settings_;
+};
+
+}  // namespace
+
+void DpEvent::set() {
+    {
+        std::lock_guard lock(mutex_);
+        signalled_ = true;
+    }
+    cv_.notify_one();
+}
+
+void DpEvent::wait() {
+    std::unique_lock lock(mutex_);
+    cv_.wait(lock, [this] { return signalled_; });
+    signalled_ = false;
+}
+
+bool DpEvent::waitFor(std::uint32_t milliseconds) {
+    std::unique_lock lock(mutex_);
+    if (!cv_.wait_for(lock, std::chrono::milliseconds(milliseconds), [this] { return signalled_; })) return false;
+    signalled_ = false;
+    return true;
+}
+
+DpResult createDirectPlay(std::unique_ptr<DirectPlay>* out) {
+    if (!out) return DpResult::DPERR_INVALIDPARAMS;
+    if (!enetReady()) return DpResult::DPERR_GENERIC;
+    *out = std::make_unique<EnetDirectPlay>();
+    return DpResult::DP_OK;
+}
+
+DpResult createDirectPlayLobby(std::unique_ptr<DirectPlayLobby>* out) {
+    if (!out) return DpResult::DPERR_INVALIDPARAMS;
+    *out = std::make_unique<EnvLobby>();
+    return DpResult::DP_OK;
+}
+
+const char* dpResultName(DpResult result) {
+    switch (result) {
+#define NAME(x) \
+    case DpResult::x: return #x;
+        NAME(DP_OK) NAME(DPERR_ALREADYINITIALIZED) NAME(DPERR_GENERIC) NAME(DPERR_OUTOFMEMORY) NAME(DPERR_INVALIDPARAMS) NAME(CLASS_E_NOAGGREGATION)
+        NAME(DPERR_BUFFERTOOSMALL) NAME(DPERR_CANTADDPLAYER) NAME(DPERR_CANTCREATESESSION) NAME(DPERR_EXCEPTION)
+        NAME(DPERR_INVALIDFLAGS) NAME(DPERR_INVALIDOBJECT) NAME(DPERR_INVALIDPLAYER) NAME(DPERR_NOCONNECTION)
+        NAME(DPERR_NOMESSAGES) NAME(DPERR_NOSESSIONS) NAME(DPERR_SENDTOOBIG) NAME(DPERR_TIMEOUT) NAME(DPERR_BUSY)
+        NAME(DPERR_USERCANCEL) NAME(DPERR_UNINITIALIZED) NAME(DPERR_NONEWPLAYERS) NAME(DPERR_CONNECTING)
+        NAME(DPERR_INVALIDINTERFACE) NAME(DPERR_NOTLOBBIED) NAME(DPERR_NOTLOGGEDIN)
+#undef NAME
+    }
+    return "DPERR_UNKNOWN";
+}
+
+std::ostream& operator<<(std::ostream& out, DpResult result) { return out << dpResultName(result); }
+
+}  // namespace host
