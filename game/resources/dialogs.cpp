@@ -1,4 +1,6 @@
 // The About dialogs (106 for a 640x480 display, 113 smaller for 320x240) and the key configuration (107).
+#include <initializer_list>
+
 #include "platform/edition.h"
 #include "resources/resources.h"
 
@@ -84,4 +86,5 @@ void registerGameResources() {
     host::registerDialogResource(aboutDialogResource(ZINDLE_EDITION, 106));
     host::registerDialogResource(aboutDialogResource(ZINDLE_EDITION, 113));
     host::registerDialogResource(keyConfigDialogResource());
+    for (int id : {103, 104, 105}) host::registerDialogResource(networkDialogResource(id));
 }

@@ -1,5 +1,7 @@
 // Headless menus and dialogs: the trace tells when a menu is attached and a dialog opens; the input
 // script's `dialog <control-id> [text]` lines press the dialog's controls.
+#include <algorithm>
+
 #include "../src/trace.h"
 #include "../src/ui_model.h"
 #include "headless_backend.h"
@@ -24,6 +26,11 @@ int HeadlessBackend::dialogFrame(DialogState& dialog) {
     if (!takeDialogAnswer(id, text)) return -1;
     for (auto& c : dialog.controls) {
         if (c.id == id && c.kind == ControlKind::Edit) c.text = text;
+        // A list box's line names the entry clicked; a name it does not list leaves the selection.
+        if (c.id == id && c.kind == ControlKind::ListBox) {
+            const auto& items = dialog.listItems[id];
+            if (std::find(items.begin(), items.end(), text) != items.end()) c.text = text;
+        }
     }
     return id;
 }

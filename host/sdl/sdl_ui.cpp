@@ -258,6 +258,19 @@ int SdlBackend::dialogFrame(DialogState& d) {
                 }
                 break;
             case ControlKind::ListBox:
+                // A click on an entry selects it and tells the dialog procedure.
+                if (ImGui::BeginListBox(("##list" + std::to_string(c.id)).c_str(), extent)) {
+                    const auto& items = d.listItems[c.id];
+                    for (std::size_t i = 0; i < items.size(); ++i) {
+                        const std::string item = items[i] + "##" + std::to_string(i);
+                        if (ImGui::Selectable(item.c_str(), items[i] == c.text)) {
+                            c.text = items[i];
+                            pressed = c.id;
+                        }
+                    }
+                    ImGui::EndListBox();
+                }
+                break;
             case ControlKind::Icon:
                 break;
             }

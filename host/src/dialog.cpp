@@ -187,4 +187,13 @@ std::string getDlgItemText(WindowHandle dialog, int id) {
     return c ? c->text : std::string();
 }
 
+bool setDlgListItems(WindowHandle dialog, int id, const std::vector<std::string>& items, int selected) {
+    detail::DialogState* d = find(dialog);
+    detail::ControlState* c = d ? control(*d, id) : nullptr;
+    if (!c || c->kind != ControlKind::ListBox) return false;
+    d->listItems[id] = items;
+    c->text = selected >= 0 && selected < static_cast<int>(items.size()) ? items[selected] : std::string();
+    return true;
+}
+
 }  // namespace host

@@ -1,6 +1,7 @@
 // The live menus and dialogs that the backends draw: shared by the menu and dialog modules.
 #pragma once
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,8 @@ struct DialogState {
     DialogProc proc = nullptr;
     bool ended = false;
     LResult result = 0;
+    // Each list box's entries by control id; the control's `text` is the selected one.
+    std::map<int, std::vector<std::string>> listItems;
     bool rawKeys = false;  // the program reads the keys itself: they go to its queue, not to the UI
 };
 

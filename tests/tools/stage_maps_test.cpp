@@ -22,6 +22,7 @@
 #include "platform/clock.h"
 #include "platform/game_state.h"
 #include "platform/startup.h"
+#include "play/aim.h"
 #include "play/ceiling.h"
 #include "play/colours.h"
 #include "play/objects.h"
@@ -512,8 +513,8 @@ TEST(StageMaps, EveryLessonShotPopsOrDropsAndBothLessonsEndCleared) {
     }
 }
 
-// The puzzle demonstration plays 250 frames without a ceiling drop; its field must last them, even
-// against the bot, which fires the moment a bubble is ready (the computer's aim is no faster).
+// The puzzle demonstration plays 250 frames without a ceiling drop; its field must last them against
+// the computer's own aim, which the demonstration gives one input code a frame.
 TEST(StageMaps, TheDemonstrationFieldLastsItsFrames) {
     for (int seed = 0; seed < 3; ++seed) {
         resetRandom();
@@ -522,15 +523,13 @@ TEST(StageMaps, TheDemonstrationFieldLastsItsFrames) {
         PlayerRecord& p = players[0];
         int shots = 0;
         while (p.frameCount < 250) {
-            if (p.launcherReady) {
-                p.angle = static_cast<std::int16_t>(chooseAngle());
-                p.inputCode = 1;
-                ++shots;
-            }
+            shots += p.inputCode == 1;
             const std::int16_t r = playFrame();
-            p.inputCode = 0;
             ASSERT_EQ(r, 0) << "the demonstration ended on frame " << p.frameCount << " after " << shots << " shots";
+            currentPlayer = 0;
+            p.inputCode = updateCpuAim(100, 2);
         }
+        EXPECT_GT(shots, 0);
         EXPECT_GT(countedCells(), 0);
     }
 }

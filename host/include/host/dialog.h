@@ -2,6 +2,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "host/window.h"
 
@@ -27,5 +28,8 @@ bool checkDlgButton(WindowHandle dialog, int id, std::uint32_t state);
 std::uint32_t isDlgButtonChecked(WindowHandle dialog, int id);
 bool setDlgItemText(WindowHandle dialog, int id, const std::string& text);
 std::string getDlgItemText(WindowHandle dialog, int id);
+// Fills a list box and selects entry `selected` (none when out of range); getDlgItemText then reads
+// the selected entry's text, empty when none is selected.
+bool setDlgListItems(WindowHandle dialog, int id, const std::vector<std::string>& items, int selected);
 
 }  // namespace host
