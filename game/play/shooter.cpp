@@ -197,7 +197,7 @@ void turnLauncher() {
     }
 }
 
-std::int16_t updatePuzzleShooter() {
+bool fireAndTurnLauncher() {
     PlayerRecord& p = player();
     if (p.launcherReady == 1 && (p.inputCode == 1 || p.frameCount >= p.lastShotFrame + 180)) {
         launchVelocity(p.angle, p.shotVX, p.shotVY);
@@ -207,16 +207,26 @@ std::int16_t updatePuzzleShooter() {
         p.lastShotFrame = p.frameCount;
     }
     turnLauncher();
-    if (p.clearFrame != 0 || p.missFrame != 0) return 0;
+    return p.clearFrame == 0 && p.missFrame == 0;
+}
+
+void moveShotQuarter(ShotFlight& s, std::int16_t& x, std::int16_t& y) {
+    PlayerRecord& p = player();
+    const int bounces = flightQuarterStep(s, x, y);
+    for (int b = 0; b < bounces; ++b) playEffect(3);
+    p.shotX = s.x;
+    p.shotY = s.y;
+    p.shotVX = s.vx;
+}
+
+std::int16_t updatePuzzleShooter() {
+    PlayerRecord& p = player();
+    if (!fireAndTurnLauncher()) return 0;
 
     ShotFlight s{p.shotX, p.shotY, p.shotVX, p.shotVY, p.leftWall, p.rightWall};
     for (int q = 0; q < 4; ++q) {
         std::int16_t x, y;
-        const int bounces = flightQuarterStep(s, x, y);
-        for (int b = 0; b < bounces; ++b) playEffect(3);
-        p.shotX = s.x;
-        p.shotY = s.y;
-        p.shotVX = s.vx;
+        moveShotQuarter(s, x, y);
         ShotContact contact;
         if (!testShotCollision(x, y, contact) || !land(p, x, y, contact)) {
             p.lastFreeX = x;

@@ -21,6 +21,12 @@ int flightQuarterStep(ShotFlight& shot, std::int16_t& px, std::int16_t& py);
 void turnLauncher();
 
 // One frame of the current player's launcher and shot on a single field: 0, 1 lost, 2 cleared.
+// Fires the loaded bubble when the player asks or 180 frames have passed since the last landing,
+// then turns the launcher; false while a clear or a miss is being shown (the shot stays still).
+bool fireAndTurnLauncher();
+// One quarter step of the current player's shot, with a wall sound per bounce; the pixel position
+// reached comes back in (x, y).
+void moveShotQuarter(ShotFlight& shot, std::int16_t& x, std::int16_t& y);
 std::int16_t updatePuzzleShooter();
 
 // Puts the landing cell of a shot that hit at pixel (x, y) into `landCol`, `landRow`: the hit cell, else

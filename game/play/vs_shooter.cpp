@@ -201,24 +201,12 @@ std::int16_t updateVsShooter() {
 
     if (p.mood != 5 && p.mood != 6 && riseGarbage()) return 1;
 
-    if (p.launcherReady == 1 && (p.inputCode == 1 || p.frameCount >= p.lastShotFrame + 180)) {
-        launchVelocity(p.angle, p.shotVX, p.shotVY);
-        playSound(1);
-        if (p.currentColour == 10) playSoundLoop(24);
-        p.launcherReady = 0;
-        p.lastShotFrame = p.frameCount;
-    }
-    turnLauncher();
-    if (p.clearFrame != 0 || p.missFrame != 0) return 0;
+    if (!fireAndTurnLauncher()) return 0;
 
     ShotFlight s{p.shotX, p.shotY, p.shotVX, p.shotVY, p.leftWall, p.rightWall};
     for (int q = 0; q < 4; ++q) {
         std::int16_t x, y;
-        const int bounces = flightQuarterStep(s, x, y);
-        for (int b = 0; b < bounces; ++b) playSound(3);
-        p.shotX = s.x;
-        p.shotY = s.y;
-        p.shotVX = s.vx;
+        moveShotQuarter(s, x, y);
         ShotContact contact;
         const int n = testShotCollision(x, y, contact) ? land(p, x, y, contact) : -1;
         if (n < 0) {
