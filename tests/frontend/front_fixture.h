@@ -15,14 +15,14 @@
 #include "queue.h"
 #include "settings.h"
 #include "trace.h"
+#include "support/test_dir.h"
 
 struct FrontEndTest : ::testing::Test {
     static inline std::vector<std::string> traced;
     static void tap(const std::string& line) { traced.push_back(line); }
 
     void SetUp() override {
-        char pattern[] = "/tmp/zindle-front-XXXXXX";
-        home = mkdtemp(pattern);
+        home = makeTestDir("front");
         setenv("ZINDLE_HOME", home.c_str(), 1);
         host::detail::reloadSettings();
         host::detail::resetWindowState();

@@ -10,6 +10,7 @@
 #include "host/menu.h"
 #include "queue.h"
 #include "settings.h"
+#include "support/test_dir.h"
 
 namespace {
 
@@ -78,8 +79,7 @@ struct Ui : ::testing::Test {
         host::detail::resetBackend();
     }
     void start(const std::string& script) {
-        char pattern[] = "/tmp/zindle-ui-XXXXXX";
-        const std::string dir = mkdtemp(pattern);
+        const std::string dir = makeTestDir("ui");
         std::ofstream(dir + "/input.txt") << script;
         setenv("ZINDLE_INPUT", (dir + "/input.txt").c_str(), 1);
         host::detail::reloadSettings();

@@ -7,13 +7,13 @@
 #include "backend.h"
 #include "host/dinput.h"
 #include "settings.h"
+#include "support/test_dir.h"
 
 namespace {
 
 // A headless backend reading this input script.
 void useScript(const std::string& script) {
-    char pattern[] = "/tmp/zindle-joy-XXXXXX";
-    const std::string dir = mkdtemp(pattern);
+    const std::string dir = makeTestDir("joy");
     std::ofstream(dir + "/input.txt") << script;
     setenv("ZINDLE_INPUT", (dir + "/input.txt").c_str(), 1);
     host::detail::reloadSettings();

@@ -9,17 +9,12 @@
 #include "mci_hooks.h"
 #include "queue.h"
 #include "settings.h"
+#include "support/test_dir.h"
 
 namespace {
 
 using host::MciError;
 using host::MciFlags;
-
-std::string makeTempDir() {
-    char pattern[] = "/tmp/zindle-mci-XXXXXX";
-    const char* dir = mkdtemp(pattern);
-    return dir ? std::string(dir) : std::string("/tmp");
-}
 
 struct Notice {
     host::WParam code;
@@ -39,7 +34,7 @@ struct Mci : ::testing::Test {
         notices.clear();
         host::registerClass({"MciTest", noticeProc, 0, 0, ""});
         window = host::createWindow("MciTest", "MciTest", host::WS_POPUP, 0, 0, 640, 480);
-        disc = makeTempDir();
+        disc = makeTestDir("mci");
         std::filesystem::copy_file(ZINDLE_BIN_DIR "/CD/track12.ogg", disc + "/track02.ogg");
         std::filesystem::copy_file(ZINDLE_BIN_DIR "/CD/track21.ogg", disc + "/track03.ogg");
         host::detail::setCdFolder(disc);
@@ -134,7 +129,7 @@ TEST_F(Mci, StopAbortsAndIdsAreNeverReused) {
 }
 
 TEST_F(Mci, OpenFailsWithoutADisc) {
-    const std::string empty = makeTempDir();
+    const std::string empty = makeTestDir("mci");
     struct Case { std::string folder; const char* fault; };
     const Case cases[] = {{empty + "/missing", ""}, {empty, ""}, {disc, "no-cd"}};
     for (const auto& c : cases) {

@@ -10,6 +10,7 @@
 
 #include "host/registry.h"
 #include "settings.h"
+#include "support/test_dir.h"
 
 namespace {
 
@@ -18,8 +19,7 @@ using host::RegRoot;
 
 struct Registry : ::testing::Test {
     void SetUp() override {
-        char pattern[] = "/tmp/zindle-reg-XXXXXX";
-        home = mkdtemp(pattern);
+        home = makeTestDir("reg");
         setenv("ZINDLE_HOME", home.c_str(), 1);
         host::detail::reloadSettings();
     }

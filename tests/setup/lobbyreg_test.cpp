@@ -7,13 +7,13 @@
 #include "host/registry.h"
 #include "lobby_registration.h"
 #include "settings.h"
+#include "support/test_dir.h"
 
 namespace {
 
 struct LobbyRegistration : ::testing::Test {
     void SetUp() override {
-        char pattern[] = "/tmp/zindle-lobbyreg-XXXXXX";
-        home = mkdtemp(pattern);
+        home = makeTestDir("lobbyreg");
         setenv("ZINDLE_HOME", home.c_str(), 1);
         host::detail::reloadSettings();
     }

@@ -1,4 +1,5 @@
 #include "support/run_program.h"
+#include "support/test_dir.h"
 
 #include <signal.h>
 #include <spawn.h>
@@ -14,9 +15,7 @@
 extern char** environ;
 
 std::string makeTempDir() {
-    char pattern[] = "/tmp/zindle-test-XXXXXX";
-    const char* dir = mkdtemp(pattern);
-    return dir ? std::string(dir) : std::string("/tmp");
+    return makeTestDir("run");
 }
 
 void writeTextFile(const std::string& path, const std::string& text) {

@@ -9,6 +9,7 @@
 
 #include "game/platform/bank_fixture.h"
 #include "platform/text.h"
+#include "support/test_dir.h"
 
 extern char** environ;
 
@@ -107,8 +108,7 @@ TEST(GeneratedBankFile, KeyedPicturesStayOffTheKey) {
 }
 
 TEST_F(GeneratedBank, TestBankColoursNameThePictures) {
-    char pattern[] = "/tmp/zindle-testbank-XXXXXX";
-    const std::string dir = mkdtemp(pattern);
+    const std::string dir = makeTestDir("testbank");
     ASSERT_EQ(runAssetgen({"--out", dir, "--test-bank", "--only", "pictures"}), 0);
     open(dir);
     for (int n = 0; n < kPictureSlots; ++n) {

@@ -30,6 +30,7 @@
 #include "play/shooter.h"
 #include "play/stage_map.h"
 #include "stage_catalogue.h"
+#include "support/test_dir.h"
 
 namespace {
 
@@ -41,7 +42,7 @@ using stages::CatalogueEntry;
 struct MapDir {
     fs::path path;
     pid_t owner = getpid();
-    MapDir() : path(fs::temp_directory_path() / ("zindle_maps_" + std::to_string(getpid()))) {
+    MapDir() : path(makeTestDir("maps")) {
         for (const char* sub : {"MAP", "VS", "COM"}) fs::create_directories(path / sub);
         for (const auto& e : stages::catalogue()) {
             char name[16];
@@ -321,6 +322,7 @@ struct RunRecord {
 // next job from a counter they share, so long stages do not pile up on one of them.
 std::vector<RunRecord> playAll(const std::vector<std::pair<int, int>>& jobs, int level) {
     const int workers = std::max(1u, std::thread::hardware_concurrency());
+    mapDir();  // written here, so the workers share it and this process removes it
     auto* next = static_cast<std::atomic<int>*>(
         mmap(nullptr, sizeof(std::atomic<int>), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0));
     new (next) std::atomic<int>(0);

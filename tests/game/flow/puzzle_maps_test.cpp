@@ -9,6 +9,7 @@
 
 #include "platform/startup.h"
 #include "play/stage_map.h"
+#include "support/test_dir.h"
 
 namespace {
 void writeMap(const std::filesystem::path& path, int layout) {
@@ -21,8 +22,7 @@ void writeMap(const std::filesystem::path& path, int layout) {
 }  // namespace
 
 TEST(PuzzleMaps, LayoutTwoOnlyForTheHowToPlayStages) {
-    char pattern[] = "/tmp/zindle-maps-XXXXXX";
-    const std::filesystem::path dir = mkdtemp(pattern);
+    const std::filesystem::path dir = makeTestDir("maps");
     std::filesystem::create_directory(dir / "MAP");
     const std::string saved = programDir;
     programDir = dir.string();

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/startup.h"
+#include "support/test_dir.h"
 
 namespace vstest {
 
@@ -41,7 +42,7 @@ struct ProgramDirWithMaps {
     std::filesystem::path dir;
     std::string saved;
     ProgramDirWithMaps(const std::vector<int>& vsMaps, const std::vector<int>& comMaps, const std::string& tag) {
-        dir = std::filesystem::temp_directory_path() / ("zindle_" + tag + "_" + std::to_string(::getpid()));
+        dir = makeTestDir(tag);
         std::filesystem::create_directories(dir / "VS");
         std::filesystem::create_directories(dir / "COM");
         char name[16];

@@ -14,6 +14,7 @@
 #include "platform/startup.h"
 #include "settings.h"
 #include "backend.h"
+#include "support/test_dir.h"
 #include <stdlib.h>
 
 struct TestPicture {
@@ -90,8 +91,7 @@ protected:
         ASSERT_EQ(initDirectDraw(0), 1);
     }
     void openBank(const std::vector<TestPicture>& pictures) {
-        char pattern[] = "/tmp/zindle-bank-XXXXXX";
-        bankDir = mkdtemp(pattern);
+        bankDir = makeTestDir("bank");
         writeTestBank(bankDir, pictures);
         programDir = bankDir;
         ASSERT_EQ(openPictureBank(), 1);

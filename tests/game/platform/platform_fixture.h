@@ -21,18 +21,13 @@
 #include "queue.h"
 #include "resources/resources.h"
 #include "settings.h"
-
-inline std::string makeTempDir() {
-    char pattern[] = "/tmp/zindle-unit-XXXXXX";
-    const char* dir = mkdtemp(pattern);
-    return dir ? std::string(dir) : std::string("/tmp");
-}
+#include "support/test_dir.h"
 
 inline void writeTextFile(const std::string& path, const std::string& text) { std::ofstream(path) << text; }
 
 struct GameWindow : ::testing::Test {
     void SetUp() override {
-        home = makeTempDir();
+        home = makeTestDir("unit");
         setenv("ZINDLE_HOME", home.c_str(), 1);
         setenv("ZINDLE_TRACE", tracePath().c_str(), 1);
         setInputScript("");
@@ -92,7 +87,7 @@ struct GameWindow : ::testing::Test {
 
     // The trace is opened once per process, so every test of a process shares one file.
     static const std::string& tracePath() {
-        static const std::string path = makeTempDir() + "/trace.txt";
+        static const std::string path = makeTestDir("trace") + "/trace.txt";
         return path;
     }
     // The trace lines so far that contain `what`.

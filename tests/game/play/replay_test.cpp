@@ -16,6 +16,7 @@
 #include "play/shooter.h"
 #include "play/stage_map.h"
 #include "play_fixture.h"
+#include "support/test_dir.h"
 
 namespace {
 
@@ -84,8 +85,7 @@ std::uint64_t frameDigest() {
 }
 
 std::vector<std::uint64_t> play() {
-    const std::filesystem::path dir =
-        std::filesystem::temp_directory_path() / ("zindle_replay_" + std::to_string(::getpid()));
+    const std::filesystem::path dir = makeTestDir("replay");
     std::filesystem::create_directories(dir / "MAP");
     const auto bytes = stageBytes();
     std::ofstream(dir / "MAP" / "001.map", std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());

@@ -10,6 +10,7 @@
 #include "platform/startup.h"
 #include "play/stage_map.h"
 #include "play_fixture.h"
+#include "support/test_dir.h"
 
 namespace {
 
@@ -46,7 +47,7 @@ MapBytes goodMap() {
 }
 
 struct MapDir {
-    std::filesystem::path dir = std::filesystem::temp_directory_path() / ("zindle_maps_" + std::to_string(::getpid()));
+    std::filesystem::path dir = makeTestDir("maps");
     std::string savedProgramDir = programDir;
     MapDir() {
         std::filesystem::create_directories(dir / "MAP");
