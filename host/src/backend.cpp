@@ -4,19 +4,21 @@
 
 namespace host::detail {
 namespace {
-std::unique_ptr<Backend>& instance() {
-    static std::unique_ptr<Backend> b;
-    return b;
-}
+// Never destroyed at exit: exitProcess shuts the backend down itself, and a library that ends the
+// process on its own (Xlib when the display goes away) must not run SDL's teardown against a dead
+// display from a static destructor.
+Backend* current = nullptr;
 }  // namespace
 
 Backend& backend() {
-    auto& b = instance();
-    if (!b) b = settings().headless ? makeHeadlessBackend() : makeSdlBackend();
-    return *b;
+    if (!current) current = (settings().headless ? makeHeadlessBackend() : makeSdlBackend()).release();
+    return *current;
 }
 
-void resetBackend() { instance().reset(); }
+void resetBackend() {
+    delete current;
+    current = nullptr;
+}
 
 std::uint64_t frameHash(const std::uint16_t* pixels, int width, int height) {
     const int step = (width >= 640 && height >= 480) ? 2 : 1;
