@@ -58,6 +58,21 @@ TEST(PictureManifest, SizesFitThePlacements) {
             EXPECT_LE(s->width, c.maxW) << n;
             EXPECT_LE(s->height, c.maxH) << n;
         }
+    // Select screens: "TIME" is written at y 208 under the lowest panel or option; the course
+    // labels sit inside their option frames (frame at (80, y), label at (92, y + 8)); the course-1
+    // note at (224, 16) keeps clear of the heading at x 48 and of the selection frame from y 32.
+    const auto h = [](int n) { return findManifestEntry(n)->height; };
+    const auto w = [](int n) { return findManifestEntry(n)->width; };
+    EXPECT_LE(48 + h(50), 208);
+    EXPECT_LE(56 + h(52), 208);
+    EXPECT_LE(160 + h(51), 208);
+    EXPECT_LE(168 + h(53), 160 + h(51));
+    for (int n : {2414, 2415, 2416, 2428}) {
+        EXPECT_LE(8 + h(n), h(53)) << n;
+        EXPECT_LE(12 + w(n), w(53)) << n;
+    }
+    EXPECT_LE(48 + w(2423), 224);
+    for (int n : {2413, 2421}) EXPECT_LE(16 + h(n), 32) << n;
     // Route map: the keep spans 56 pixels beyond the screen left, above and right, with node n at
     // screen (160, 172); the farthest nodes lie at x 712 and y 424.
     EXPECT_GE(findManifestEntry(924)->width, 712 - 160 + 376);

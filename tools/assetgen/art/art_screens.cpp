@@ -33,12 +33,11 @@ void plate(cairo_t* cr, double w, double h, const Shades& s, const char* label, 
     if (label) textInBox(cr, label, 5, 3, w - 10, h - 6, ink, 2.0);
 }
 
-// A plate with a big word over a small one.
-void plate2(cairo_t* cr, double w, double h, const Shades& s, const char* big, const char* small) {
+// A thin plate whose lettering takes nearly its whole height.
+void stripPlate(cairo_t* cr, double w, double h, const Shades& s, const char* label) {
     roundedRect(cr, 1, 1, w - 2, h - 2, std::min(8.0, h / 3));
     fillShaded(cr, s, 1, h - 1, 1.5);
-    textInBox(cr, big, 6, 2, w - 12, h * 0.62, kWhite, 2.0);
-    textInBox(cr, small, 6, h * 0.6, w - 12, h * 0.36, kWhite, 1.5);
+    textInBox(cr, label, 4, 1, w - 8, h - 2, kWhite, 1.5);
 }
 
 // Free lettering that fills the picture.
@@ -886,14 +885,14 @@ void drawScreenPicture(int n, const ManifestEntry& entry, Picture& out) {
             for (int i = 0; i < 3; ++i) ball(cr, 190 + i * 12, 10 + (i % 2) * 8, 5, bubbleShades(1 + i * 3), 1.0);
             break;
         case 2405: plate(cr, w, h, kRose, "ZINDLE 2X"); break;
-        case 2413: plate(cr, w, h, kGrass, "PRACTICE"); break;
-        case 2414: plate2(cr, w, h, kGrass, "SHORT", "COURSE"); break;
-        case 2415: plate2(cr, w, h, kSky, "NORMAL", "COURSE"); break;
-        case 2416: plate2(cr, w, h, kRose, "LONG", "COURSE"); break;
-        case 2428: plate2(cr, w, h, kRose, "MIXED", "STAGES"); break;
+        case 2413: stripPlate(cr, w, h, kGrass, "PRACTICE"); break;
+        case 2414: stripPlate(cr, w, h, kGrass, "SHORT COURSE"); break;
+        case 2415: stripPlate(cr, w, h, kSky, "NORMAL COURSE"); break;
+        case 2416: stripPlate(cr, w, h, kRose, "LONG COURSE"); break;
+        case 2428: stripPlate(cr, w, h, kRose, "MIXED STAGES"); break;
         case 2417: bigText(cr, w, h, "VS", 0xF05030); break;
         case 2418: bigText(cr, w, h, "SELECT GAME", kGold.light); break;
-        case 2421: plate(cr, w, h, kGrass, "3 STAGES"); break;
+        case 2421: stripPlate(cr, w, h, kGrass, "3 STAGES"); break;
         case 2423: bigText(cr, w, h, "SELECT COURSE", kGold.light); break;
         case 2424: textInBox(cr, "PUZZLE", 16, 2, 72, h - 4, kWhite, 2.5); break;  // inside the 72-pixel panel
         case 2425: textInBox(cr, "1 PLAYER", 16, 2, 72, h - 4, kGold.light, 2.5); break;  // inside the 72-pixel panel

@@ -95,9 +95,9 @@ std::vector<ManifestEntry> build() {
     b.add(47, 48, 32, 48, true, 2, "select: second player character idle", K::Screen);
     b.one(49, 32, 48, true, "select: computer machine", K::Screen);
     b.one(50, 104, 160, true, "select: play selection frame", K::Screen);
-    b.one(51, 192, 72, true, "select: course selection frame", K::Screen);
+    b.one(51, 192, 48, true, "select: course selection frame", K::Screen);
     b.one(52, 72, 144, true, "select: play panel", K::Screen);
-    b.one(53, 160, 56, true, "select: course option frame", K::Screen);
+    b.one(53, 160, 32, true, "select: course option frame", K::Screen);
     b.add(54, 73, 32, 24, true, 20, "select: pointing marker", K::Screen);
     b.one(74, 16, 24, true, "select: arrow left", K::Screen);
     b.one(75, 24, 16, true, "select: arrow up", K::Screen);
@@ -260,19 +260,19 @@ std::vector<ManifestEntry> build() {
     b.one(2404, 224, 80, true, "title logo", K::Screen);
     b.one(2405, 128, 48, true, "puzzle side panel plate", K::Screen);
     b.add(2406, 2412, 144, 56, true, 1, "how to play: captions", K::Screen);
-    b.one(2413, 88, 24, true, "select: puzzle course-1 note", K::Screen);
-    b.add(2414, 2416, 136, 40, true, 1, "select: course labels", K::Screen);
+    b.one(2413, 88, 16, true, "select: puzzle course-1 note", K::Screen);
+    b.add(2414, 2416, 136, 16, true, 1, "select: course labels", K::Screen);
     b.one(2417, 40, 24, true, "select: VS badge", K::Screen);
     b.one(2418, 224, 32, true, "select: play heading", K::Screen);
     b.add(2419, 2420, 8, 8, true, 1, "unused", K::Blank);
-    b.one(2421, 88, 24, true, "select: VS CPU course-1 note", K::Screen);
+    b.one(2421, 88, 16, true, "select: VS CPU course-1 note", K::Screen);
     b.one(2422, 8, 8, true, "unused", K::Blank);
-    b.one(2423, 224, 32, true, "select: course heading", K::Screen);
+    b.one(2423, 176, 32, true, "select: course heading", K::Screen);
     b.one(2424, 104, 24, true, "select: PUZZLE label", K::Screen);
     b.one(2425, 104, 24, true, "select: ONE PLAYER label", K::Screen);
     b.one(2426, 104, 24, true, "select: PLAYER label", K::Screen);
     b.one(2427, 104, 24, true, "select: COMPUTER label", K::Screen);
-    b.one(2428, 136, 40, true, "select: VS course label (Game Mode 2)", K::Screen);
+    b.one(2428, 136, 16, true, "select: VS course label (Game Mode 2)", K::Screen);
     std::sort(b.list.begin(), b.list.end(), [](const ManifestEntry& x, const ManifestEntry& y) { return x.first < y.first; });
     return b.list;
 }
