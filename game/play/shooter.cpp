@@ -34,23 +34,31 @@ bool cellInField(const PlayerRecord& p, int c, int r) {
     return c >= fieldMinCol && c <= fieldMaxCol - parity;
 }
 
+}  // namespace
+
+bool pierceBubbles(std::int16_t x, std::int16_t y, ShotContact& contact) {
+    PlayerRecord& p = player();
+    for (;;) {
+        const std::int16_t slot = contact.touchedObject;
+        if (slot < 0 || bubbleObjects[slot].kind == 12) break;
+        BubbleObject& o = bubbleObjects[slot];
+        cutCellFromRegion(slot);
+        p.grid[o.col][o.row] = 0;
+        p.gridObject[o.col][o.row] = 0;
+        o.kind = 0;
+        if (!testShotCollision(x, y, contact)) return false;
+    }
+    stopMusic(7 - currentPlayer);
+    return true;
+}
+
+namespace {
+
 // The kind's effect when the shot has come to rest; the piercing bubble decides for itself whether it
 // stops. Returns false while a piercing bubble flies on.
 bool land(PlayerRecord& p, std::int16_t& x, std::int16_t& y, ShotContact& contact) {
     const std::int16_t kind = p.currentColour;
-    if (kind == 10) {
-        for (;;) {
-            const std::int16_t slot = contact.touchedObject;
-            if (slot < 0 || bubbleObjects[slot].kind == 12) break;
-            BubbleObject& o = bubbleObjects[slot];
-            cutCellFromRegion(slot);
-            p.grid[o.col][o.row] = 0;
-            p.gridObject[o.col][o.row] = 0;
-            o.kind = 0;
-            if (!testShotCollision(x, y, contact)) return false;
-        }
-        stopMusic(7 - currentPlayer);
-    }
+    if (kind == 10 && !pierceBubbles(x, y, contact)) return false;
     if (!snapLandingCell(x, y)) {
         // No room anywhere near: the bubble falls away.
         const std::int16_t slot = spawnFreeObject(kind, x, y, 3, bubbleSprites[kind], 1);

@@ -3,6 +3,8 @@
 #pragma once
 #include <cstdint>
 
+#include "play/match.h"
+
 extern const std::int16_t shotSineTable[33];
 
 // The velocity of a shot fired at `angle` (1..61, 31 straight up), in 1/256 pixel a frame.
@@ -24,6 +26,9 @@ void turnLauncher();
 // Fires the loaded bubble when the player asks or 180 frames have passed since the last landing,
 // then turns the launcher; false while a clear or a miss is being shown (the shot stays still).
 bool fireAndTurnLauncher();
+// A piercing shot removes the bubbles it touches at (x, y); false while it flies on, true once it
+// stops (nothing more touched, or a kind-12 bubble), with its looped sound stopped.
+bool pierceBubbles(std::int16_t x, std::int16_t y, ShotContact& contact);
 // One quarter step of the current player's shot, with a wall sound per bounce; the pixel position
 // reached comes back in (x, y).
 void moveShotQuarter(ShotFlight& shot, std::int16_t& x, std::int16_t& y);

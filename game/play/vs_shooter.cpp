@@ -50,19 +50,7 @@ void fillGarbageSlot(PlayerRecord& p, int c) {
 // bubble flies on.
 int land(PlayerRecord& p, std::int16_t x, std::int16_t y, ShotContact& contact) {
     const std::int16_t kind = p.currentColour;
-    if (kind == 10) {
-        for (;;) {
-            const std::int16_t slot = contact.touchedObject;
-            if (slot < 0 || bubbleObjects[slot].kind == 12) break;
-            BubbleObject& o = bubbleObjects[slot];
-            cutCellFromRegion(slot);
-            p.grid[o.col][o.row] = 0;
-            p.gridObject[o.col][o.row] = 0;
-            o.kind = 0;
-            if (!testShotCollision(x, y, contact)) return -1;
-        }
-        stopMusic(7 - currentPlayer);
-    }
+    if (kind == 10 && !pierceBubbles(x, y, contact)) return -1;
     if (!snapLandingCell(x, y)) {
         // No room anywhere near: the bubble falls away.
         const std::int16_t slot = spawnFreeObject(kind, x, y, 3, vsBubbleSprites[kind], 1);
