@@ -22,6 +22,11 @@ std::vector<std::uint8_t> pictureReadBuffer;
 int batchReads = 0;
 std::vector<bool> warned;  // pictures already reported as unusable; the last entry: out of range
 
+// A BMP's file header, the largest info header and a 256-colour table.
+constexpr std::size_t kBmpHeadBytes = 14 + 124 + 1024;
+// The furthest a picture's rows may start from its first byte.
+constexpr std::uint32_t kMaxBmpGapBytes = 1u << 16;
+
 std::uint32_t readU32(const std::uint8_t* p) {
     return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
            (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
@@ -162,22 +167,29 @@ int openPictureBank() {
     if (!pictureFile) return refuse(pictPath);
     std::fseek(pictureFile, 0, SEEK_END);
     const long fileSize = std::ftell(pictureFile);
-    if (fileSize < 0 || pictureIndex.back().offset > static_cast<unsigned long>(fileSize)) return refuse(pictPath);
+    if (fileSize < 0) return refuse(pictPath);
+    // Every offset rises and lies inside the file before any size is worked out from two of them.
+    for (std::size_t i = 0; i < records; ++i) {
+        if (pictureIndex[i].offset > static_cast<unsigned long>(fileSize)) return refuse(pictPath);
+        if (i + 1 < records && pictureIndex[i + 1].offset <= pictureIndex[i].offset) return refuse(pictPath);
+    }
     std::vector<std::uint8_t> head;
     for (std::size_t i = 0; i + 1 < records; ++i) {
         const PictureEntry& e = pictureIndex[i];
-        if (pictureIndex[i + 1].offset <= e.offset || e.width <= 0 || e.height <= 0) return refuse(pictPath);
-        const std::size_t size = pictureIndex[i + 1].offset - e.offset;
-        // The header and colour table are all that is needed to know the rows fit.
-        head.resize(std::min<std::size_t>(size, 14 + 124 + 1024));
+        if (e.width <= 0 || e.height <= 0) return refuse(pictPath);
+        const std::size_t size = pictureBytes(static_cast<int>(i));
+        // The header and colour table are all that is needed to know the rows fit; a pixel offset past
+        // them (a gap before the rows) is read only while it lies inside the picture and below the limit.
+        head.resize(std::min<std::size_t>(size, kBmpHeadBytes));
         if (!readAt(e.offset, head.data(), head.size())) return refuse(pictPath);
         if (head.size() < 54) return refuse(pictPath);
         const std::uint32_t bitsAt = readU32(&head[10]);
-        if (bitsAt > head.size() && bitsAt <= size) {
+        if (bitsAt > size || bitsAt > kMaxBmpGapBytes) return refuse(pictPath);
+        if (bitsAt > head.size()) {
             head.resize(bitsAt);
             if (!readAt(e.offset, head.data(), head.size())) return refuse(pictPath);
         }
-        if (bitsAt > head.size() || !wellFormed(head.data(), size, e)) return refuse(pictPath);
+        if (!wellFormed(head.data(), size, e)) return refuse(pictPath);
     }
     pictureCount = static_cast<int>(records);
     return 1;

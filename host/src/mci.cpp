@@ -29,6 +29,7 @@ constexpr std::uint32_t kGapTrackFrames = 2 * kFramesPerSecond;
 
 struct Track {
     std::string path;  // "" for the data track and tracks without a file
+    std::string unreadable;  // a track file that is there but cannot be read
     std::uint32_t start = 0;   // absolute frame
     std::uint32_t frames = 0;
 };
@@ -36,6 +37,7 @@ struct Track {
 // The disc as the folder shows it when a device opens: track n is tracks[n - 1].
 struct Disc {
     std::vector<Track> tracks;
+    std::string unreadable;  // the first track file that could not be read
     std::uint32_t end() const { return tracks.empty() ? kLeadIn : tracks.back().start + tracks.back().frames; }
     int trackAt(std::uint32_t frame) const {
         for (std::size_t i = 0; i < tracks.size(); ++i) {
@@ -71,6 +73,7 @@ std::string folderOverride;
 std::set<std::string> failing;
 MciDeviceId stringDevice = 0;
 std::atomic<std::uint64_t> finishedToken{0};
+std::string unreadableFile;  // named by the text of MCIERR_FILE_READ
 
 // Status queries read the clock like the game does, so a wait on a status always moves time on.
 std::uint64_t now() { return detail::backend().millis(); }
@@ -121,6 +124,8 @@ Disc readDisc() {
         if (f != files.end()) {
             const std::uint32_t ms = cachedLengthMs(f->second);
             if (ms > 0) t.path = f->second;
+            if (ms == 0) t.unreadable = f->second;
+            if (ms == 0 && disc.unreadable.empty()) disc.unreadable = f->second;
             t.frames = ms > 0 ? std::max<std::uint32_t>(msToFrames(ms), 1) : kGapTrackFrames;
         } else {
             t.frames = n == 1 ? kDataTrackFrames : kGapTrackFrames;
@@ -131,6 +136,7 @@ Disc readDisc() {
     bool anyAudio = false;
     for (const auto& t : disc.tracks) anyAudio |= !t.path.empty();
     if (!anyAudio) disc.tracks.clear();
+    if (anyAudio) disc.unreadable.clear();
     return disc;
 }
 
@@ -256,6 +262,10 @@ MciError mciOpen(MciFlags flags, MciOpenParms& parms) {
     if (detail::faultActive("no-cd")) return MciError::MCIERR_DEVICE_NOT_READY;
     if (!drive.playing) {
         Disc disc = readDisc();
+        if (disc.tracks.empty() && !disc.unreadable.empty()) {
+            unreadableFile = disc.unreadable;
+            return MciError::MCIERR_FILE_READ;
+        }
         if (disc.tracks.empty()) return MciError::MCIERR_DEVICE_NOT_READY;
         drive = Drive{};
         drive.disc = std::move(disc);
@@ -353,6 +363,10 @@ MciError mciPlay(MciDeviceId device, MciFlags flags, const MciPlayParms& parms) 
     if (auto e = failure("play"); e != MciError::None) return e;
     if (!fromOk || track > static_cast<int>(drive.disc.tracks.size())) return MciError::MCIERR_OUTOFRANGE;
     const Track& t = drive.disc.tracks[track - 1];
+    if (!t.unreadable.empty()) {
+        unreadableFile = t.unreadable;
+        return MciError::MCIERR_FILE_READ;
+    }
     if (t.path.empty()) return MciError::MCIERR_HARDWARE;  // the data track and missing tracks do not play
     // One track file plays at a time, so a play ends at the end of the track it starts in.
     std::uint32_t to = t.start + t.frames;
@@ -417,6 +431,11 @@ bool mciGetErrorString(MciError error, std::string& text) {
         {MciError::MCIERR_OUTOFRANGE, "That position or track is not on the disc."},
         {MciError::MCIERR_BAD_TIME_FORMAT, "The CD audio device does not know that time format."},
     };
+    if (error == MciError::MCIERR_FILE_READ) {
+        std::lock_guard lock(mciMutex);
+        text = "The CD track file " + unreadableFile + " cannot be read (it is damaged or empty).";
+        return true;
+    }
     auto it = texts.find(error);
     if (it == texts.end()) {
         text = "Unknown CD audio error " + std::to_string(static_cast<std::uint32_t>(error)) + ".";

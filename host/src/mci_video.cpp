@@ -31,20 +31,34 @@ std::uint64_t now() { return detail::backend().peekMillis(); }
 std::uint64_t lengthMs(const Video& v) { return static_cast<std::uint64_t>(v.frames) * v.msPerFrame; }
 std::uint64_t playedMs(const Video& v) { return v.playing ? v.shownMs + (now() - v.startedAt) : v.shownMs; }
 
+// The most frame bytes a video may hold (the logo is far smaller).
+constexpr std::uint64_t kMaxVideoBytes = 256ull << 20;
+
+// The header's sizes are checked against the bytes that follow it in the file before any room is made.
 bool readVideo(const std::string& path, Video& v) {
     std::ifstream in(path, std::ios::binary);
-    std::string magic;
-    if (!std::getline(in, magic) || magic != "ZVID 1") return false;
+    if (!in) return false;
+    in.seekg(0, std::ios::end);
+    const std::streamoff fileBytes = in.tellg();
+    in.seekg(0, std::ios::beg);
+    if (fileBytes <= 0) return false;
+    char magic[7];
+    if (!in.read(magic, sizeof magic) || std::string(magic, sizeof magic) != "ZVID 1\n") return false;
     std::string line;
-    if (!std::getline(in, line)) return false;
+    char c = 0;
+    while (line.size() < 64 && in.get(c) && c != '\n') line += c;
+    if (c != '\n') return false;
     std::istringstream header(line);
     if (!(header >> v.width >> v.height >> v.frames >> v.msPerFrame)) return false;
     if (v.width <= 0 || v.height <= 0 || v.frames <= 0 || v.msPerFrame <= 0 || v.width > 1024 || v.height > 1024 ||
-        v.frames > 10000)
+        v.frames > 10000 || v.msPerFrame > 60000)
         return false;
-    v.pixels.resize(static_cast<std::size_t>(v.frames) * v.width * v.height);
-    in.read(reinterpret_cast<char*>(v.pixels.data()), static_cast<std::streamsize>(v.pixels.size() * 2));
-    return static_cast<std::size_t>(in.gcount()) == v.pixels.size() * 2;
+    const std::uint64_t bytes = 2ull * static_cast<std::uint64_t>(v.frames) * v.width * v.height;
+    const std::streamoff at = in.tellg();
+    if (at < 0 || bytes > kMaxVideoBytes || bytes > static_cast<std::uint64_t>(fileBytes - at)) return false;
+    v.pixels.resize(bytes / 2);
+    in.read(reinterpret_cast<char*>(v.pixels.data()), static_cast<std::streamsize>(bytes));
+    return static_cast<std::uint64_t>(in.gcount()) == bytes;
 }
 
 void notify(MciDeviceId id, Video& v, WParam code) {

@@ -23,16 +23,33 @@ namespace {
 //   [HKEY_LOCAL_MACHINE\SOFTWARE\Quillstone\Zindle 2\1.0]
 //   "OPT_SOUND"=dword:00000001
 //   "Path"="/home/me/zindle"
+// The file is the user's: every line is written back as it stood (comments, blank lines, values of
+// kinds we do not read, lines we cannot parse), and only the values we set are written anew.
 struct Value {
     std::string name;
     RegType type = RegType::REG_NONE;
     std::string bytes;  // the DWORD's 4 bytes, or the text without its closing zero
 };
+struct Line {
+    std::string text;  // the line as read; empty for a value set since
+    bool isValue = false;
+    Value value;
+};
 struct Key {
     std::string path;  // with its root's name in front
-    std::vector<Value> values;
+    std::string header;  // the section line as read; empty for a key made since
+    std::vector<Line> lines;  // what follows the section line up to the next one
+    template <typename F>
+    void forEachValue(F f) {
+        for (auto& l : lines) {
+            if (l.isValue) f(l);
+        }
+    }
 };
-using Store = std::vector<Key>;
+struct Store {
+    std::vector<std::string> prelude;  // lines before the first section
+    std::vector<Key> keys;
+};
 
 std::mutex storeMutex;  // threads of this process; other processes are kept out by the lock file
 std::map<RegistryKey, std::string> openKeys;
@@ -105,58 +122,105 @@ bool unquote(const std::string& s, std::size_t& i, std::string& out) {
     return false;
 }
 
+// One value line; false when it is not a DWORD or text value we read.
+bool parseValue(const std::string& line, Value& v) {
+    std::size_t i = 0;
+    if (!unquote(line, i, v.name) || i >= line.size() || line[i] != '=') return false;
+    ++i;
+    if (line.compare(i, 6, "dword:") == 0) {
+        const std::string hex = line.substr(i + 6);
+        if (hex.empty() || hex.size() > 8 || hex.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos) {
+            return false;
+        }
+        const auto d = static_cast<std::uint32_t>(std::strtoul(hex.c_str(), nullptr, 16));
+        v.type = RegType::REG_DWORD;
+        v.bytes.assign(reinterpret_cast<const char*>(&d), 4);
+        return true;
+    }
+    if (!unquote(line, i, v.bytes) || i != line.size()) return false;
+    v.type = RegType::REG_SZ;
+    return true;
+}
+
 Store parse(const std::string& text) {
     Store store;
     std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) {
+    for (std::string raw; std::getline(in, raw);) {
+        std::string line = raw;
         if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (line.empty() || line[0] == ';') continue;
-        if (line[0] == '[') {
+        if (!line.empty() && line[0] == '[') {
             const auto close = line.rfind(']');
-            if (close == std::string::npos || close < 2) continue;
-            store.push_back(Key{line.substr(1, close - 1), {}});
+            if (close != std::string::npos && close >= 2) {
+                store.keys.push_back(Key{line.substr(1, close - 1), raw, {}});
+                continue;
+            }
+        }
+        if (store.keys.empty()) {
+            store.prelude.push_back(raw);
             continue;
         }
-        if (store.empty()) continue;
-        std::size_t i = 0;
-        Value v;
-        if (!unquote(line, i, v.name) || i >= line.size() || line[i] != '=') continue;
-        ++i;
-        if (line.compare(i, 6, "dword:") == 0) {
-            const std::string hex = line.substr(i + 6);
-            char* end = nullptr;
-            const unsigned long n = std::strtoul(hex.c_str(), &end, 16);
-            if (hex.empty() || !end || *end != '\0') continue;
-            const auto d = static_cast<std::uint32_t>(n);
-            v.type = RegType::REG_DWORD;
-            v.bytes.assign(reinterpret_cast<const char*>(&d), 4);
-        } else {
-            if (!unquote(line, i, v.bytes)) continue;
-            v.type = RegType::REG_SZ;
-        }
-        store.back().values.push_back(v);
+        Line l{raw, false, {}};
+        if (!line.empty() && line[0] != ';') l.isValue = parseValue(line, l.value);
+        store.keys.back().lines.push_back(std::move(l));
     }
     return store;
 }
 
+std::string valueLine(const Value& v) {
+    std::string out = "\"" + escape(v.name) + "\"=";
+    if (v.type == RegType::REG_DWORD) {
+        std::uint32_t d = 0;
+        std::memcpy(&d, v.bytes.data(), 4);
+        char hex[16];
+        std::snprintf(hex, sizeof hex, "%08x", d);
+        return out + "dword:" + hex;
+    }
+    return out + "\"" + escape(v.bytes) + "\"";
+}
+
 std::string serialise(const Store& store) {
-    std::string out = "; Zindle 2X per-user registry store\n";
-    for (const auto& k : store) {
-        out += "\n[" + k.path + "]\n";
-        for (const auto& v : k.values) {
-            out += "\"" + escape(v.name) + "\"=";
-            if (v.type == RegType::REG_DWORD) {
-                std::uint32_t d = 0;
-                std::memcpy(&d, v.bytes.data(), 4);
-                char hex[16];
-                std::snprintf(hex, sizeof hex, "%08x", d);
-                out += std::string("dword:") + hex + "\n";
-            } else {
-                out += "\"" + escape(v.bytes) + "\"\n";
-            }
-        }
+    std::string out;
+    if (store.prelude.empty() && store.keys.empty()) return out;
+    for (const auto& l : store.prelude) out += l + "\n";
+    for (const auto& k : store.keys) {
+        out += (k.header.empty() ? "[" + k.path + "]" : k.header) + "\n";
+        for (const auto& l : k.lines) out += (l.text.empty() && l.isValue ? valueLine(l.value) : l.text) + "\n";
     }
     return out;
+}
+
+// A key made since the file was read: the store's heading when it is the first thing in the file,
+// else a blank line before it.
+void addKey(Store& store, const std::string& path) {
+    if (store.keys.empty()) {
+        if (store.prelude.empty()) store.prelude.push_back("; Zindle 2X per-user registry store");
+        if (!store.prelude.back().empty()) store.prelude.push_back("");
+    } else {
+        auto& lines = store.keys.back().lines;
+        if (lines.empty() || !lines.back().text.empty() || lines.back().isValue) lines.push_back(Line{});
+    }
+    store.keys.push_back(Key{path, {}, {}});
+}
+
+// Sets a value in place; a new name goes after the section's last value (before its trailing blank
+// lines and comments).
+void setValue(Key& k, const Value& nv) {
+    bool replaced = false;
+    k.forEachValue([&](Line& l) {
+        if (!sameName(l.value.name, nv.name)) return;
+        l.value.type = nv.type;
+        l.value.bytes = nv.bytes;
+        l.text.clear();
+        replaced = true;
+    });
+    if (replaced) return;
+    std::size_t at = k.lines.size();
+    while (at > 0 && !k.lines[at - 1].isValue) --at;
+    if (at == 0) {
+        // No value yet: right after the section line, before whatever the section holds.
+        while (at < k.lines.size() && !k.lines[at].text.empty() && k.lines[at].text[0] == ';') ++at;
+    }
+    k.lines.insert(k.lines.begin() + static_cast<std::ptrdiff_t>(at), Line{{}, true, nv});
 }
 
 Store readStore() {
@@ -195,7 +259,7 @@ bool writeStore(const Store& store) {
 // A key exists when it has a section, or some key below it has one.
 bool keyExists(const Store& store, const std::string& path) {
     const std::string want = lower(path);
-    for (const auto& k : store) {
+    for (const auto& k : store.keys) {
         const std::string have = lower(k.path);
         if (have == want || (have.size() > want.size() && have.compare(0, want.size(), want) == 0 &&
                              have[want.size()] == '\\')) {
@@ -206,7 +270,7 @@ bool keyExists(const Store& store, const std::string& path) {
 }
 
 Key* findSection(Store& store, const std::string& path) {
-    for (auto& k : store) {
+    for (auto& k : store.keys) {
         if (sameName(k.path, path)) return &k;
     }
     return nullptr;
@@ -248,7 +312,7 @@ RegResult regCreateKey(RegRoot root, const std::string& path, RegistryKey& out) 
     if (!fileLock.held()) return RegResult::ERROR_ACCESS_DENIED;
     Store store = readStore();
     if (!keyExists(store, full)) {
-        store.push_back(Key{full, {}});
+        addKey(store, full);
         if (!writeStore(store)) return RegResult::ERROR_ACCESS_DENIED;
     }
     out = newHandle(full);
@@ -272,8 +336,9 @@ RegResult regQueryValue(RegistryKey key, const std::string& name, RegType& type,
     Store store = readStore();
     const Key* k = findSection(store, path);
     if (!k) return RegResult::ERROR_FILE_NOT_FOUND;
-    for (const auto& v : k->values) {
-        if (!sameName(v.name, name)) continue;
+    for (const auto& l : k->lines) {
+        if (!l.isValue || !sameName(l.value.name, name)) continue;
+        const Value& v = l.value;
         type = v.type;
         // A text is given with its closing zero, as the platform gives it.
         const std::uint32_t need = static_cast<std::uint32_t>(v.bytes.size()) + (v.type == RegType::REG_SZ ? 1 : 0);
@@ -310,18 +375,10 @@ RegResult regSetValue(RegistryKey key, const std::string& name, RegType type, co
     if (!k) {
         // The key may exist only as the parent of another; a value gives it a section of its own.
         if (!keyExists(store, path)) return RegResult::ERROR_FILE_NOT_FOUND;
-        store.push_back(Key{path, {}});
-        k = &store.back();
+        addKey(store, path);
+        k = &store.keys.back();
     }
-    bool replaced = false;
-    for (auto& v : k->values) {
-        if (sameName(v.name, name)) {
-            v.type = nv.type;
-            v.bytes = nv.bytes;
-            replaced = true;
-        }
-    }
-    if (!replaced) k->values.push_back(nv);
+    setValue(*k, nv);
     return writeStore(store) ? RegResult::ERROR_SUCCESS : RegResult::ERROR_ACCESS_DENIED;
 }
 

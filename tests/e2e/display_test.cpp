@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <vector>
 
 #include "support/run_program.h"
@@ -58,6 +60,37 @@ TEST(Display, AMissingPictureBankEndsStartUpWithABox) {
     EXPECT_TRUE(run.hasLine("box \"Zindle 2X\" \"Picture files are missing or damaged: " + dir + "/entry.dat\""));
     EXPECT_TRUE(run.linesOf("frame").empty());
     EXPECT_FALSE(std::filesystem::exists(run.home + "/windows/zindle2.dat"));
+}
+
+// A bank whose second record points ~4 GB into the picture file, and whose first picture claims its
+// rows start ~4 GB in: the game refuses it with its box before it sizes any memory from those numbers,
+// also with its address space held to 3 GB.
+TEST(Display, ABankWithOffsetsFarPastItsFileIsRefusedUnderAMemoryLimit) {
+    const std::string dir = makeTempDir();
+    std::filesystem::copy_file(std::string(ZINDLE_BIN_DIR) + "/zindra", dir + "/zindra");
+    std::ifstream entries(std::string(ZINDLE_BIN_DIR) + "/entry.dat", std::ios::binary);
+    std::vector<unsigned char> index((std::istreambuf_iterator<char>(entries)), {});
+    ASSERT_GE(index.size(), 32u);
+    const auto u32 = [](const unsigned char* p) { return p[0] | p[1] << 8 | p[2] << 16 | std::uint32_t{p[3]} << 24; };
+    const auto put32 = [](unsigned char* p, std::uint32_t v) {
+        for (int i = 0; i < 4; ++i) p[i] = static_cast<unsigned char>(v >> (8 * i));
+    };
+    const std::uint32_t firstBytes = u32(&index[16]) - u32(&index[0]);
+    std::ifstream pictures(std::string(ZINDLE_BIN_DIR) + "/Pict.dat", std::ios::binary);
+    std::vector<unsigned char> data(firstBytes);
+    pictures.read(reinterpret_cast<char*>(data.data()), firstBytes);
+    put32(&data[10], 0xF0000000u);
+    std::vector<unsigned char> damaged(index.begin(), index.begin() + 48);
+    put32(&damaged[16], 0xFF000000u);
+    put32(&damaged[32], firstBytes);
+    std::ofstream(dir + "/entry.dat", std::ios::binary).write(reinterpret_cast<const char*>(damaged.data()), 48);
+    std::ofstream(dir + "/Pict.dat", std::ios::binary).write(reinterpret_cast<const char*>(data.data()), firstBytes);
+
+    auto run = runProgramAt("/bin/sh", {{"ZINDLE_RUN_MS", "2000"}},
+                            {"-c", "ulimit -v 3000000 && exec \"$0\"", dir + "/zindra"});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.hasLine("box \"Zindle 2X\" \"Picture files are missing or damaged: " + dir + "/Pict.dat\""));
+    EXPECT_TRUE(run.linesOf("frame").empty());
 }
 
 }  // namespace

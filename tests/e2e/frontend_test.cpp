@@ -5,6 +5,7 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -46,6 +47,35 @@ TEST(FrontEndProgram, LogoPlaysToItsEndThenTheMenuOffersInstallUntilClosed) {
     EXPECT_TRUE(has(run, "control 1036 \"&Install\""));
     EXPECT_TRUE(has(run, "sound-file \"launch.wav\""));
     EXPECT_TRUE(has(run, "exit 0"));
+}
+
+// A damaged logo video never stops the front end: the logo ends at once and the menu follows.
+TEST(FrontEndProgram, ADamagedLogoVideoIsSkipped) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {"27 bytes claiming 20 GB", "ZVID 1\n1024 1024 10000 1\nab"},
+        {"frames cut short", "ZVID 1\n160 102 36 100\n" + std::string(160 * 102 * 2 * 2, 'x')},
+        {"sizes past the limits", "ZVID 1\n-5 99999999999 0 0\n"},
+        {"no header line", "ZVID 1"},
+    };
+    for (const auto& c : cases) {
+        const std::string dir = makeTempDir();
+        for (const char* f : {"frontend", "fronten.bmp", "frontja.bmp", "launch.wav", "ze2x.hlp"}) {
+            std::filesystem::copy_file(std::string(ZINDLE_BIN_DIR) + "/" + f, dir + "/" + f);
+        }
+        writeTextFile(dir + "/Quillstone.avi", c.bytes);
+        writeTextFile(dir + "/input.txt", "5 menu 1041\n");
+        // With the address space held to 3 GB, as on a small machine.
+        const auto run = runProgramAt("/bin/sh", {{"ZINDLE_INPUT", dir + "/input.txt"}, {"ZINDLE_RUN_MS", "20000"}},
+                                      {"-c", "ulimit -v 3000000 && exec \"$0\"", dir + "/frontend"});
+        EXPECT_EQ(run.exitCode, 0) << c.name;
+        EXPECT_FALSE(has(run, "video play")) << c.name;
+        EXPECT_TRUE(has(run, "dialog-end 114 1")) << c.name;
+        EXPECT_TRUE(has(run, "dialog 127")) << c.name;
+    }
 }
 
 TEST(FrontEndProgram, EnterSkipsTheLogoAndViewInfoFindsTheHelpFile) {

@@ -74,6 +74,34 @@ TEST(Pause, EscapeMenuAndExit) {
     EXPECT_EQ(bytes[2], 3);  // Game Level HARD, chosen in the second pause
 }
 
+// The player's own lines in the registry store survive the game's write of Sound and its shutdown.
+TEST(Pause, TogglingSoundKeepsTheStoresForeignLines) {
+    const std::string home = preparedHome();
+    const std::vector<std::string> foreign = {"a line before any section", "; a comment", "\"Blob\"=hex:de,ad",
+                                              "\"Note\"=\"unterminated"};
+    {
+        std::ifstream in(home + "/registry.reg");
+        std::string text((std::istreambuf_iterator<char>(in)), {});
+        const std::string section = "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Quillstone\\Zindle 2\\1.0]\n";
+        ASSERT_NE(text.find(section), std::string::npos) << text;
+        text.insert(text.find(section) + section.size(), foreign[1] + "\n" + foreign[2] + "\n" + foreign[3] + "\n");
+        writeTextFile(home + "/registry.reg", foreign[0] + "\n" + text);
+    }
+    writeTextFile(home + "/input.txt", "20 key 27 down\n20 key 27 up\n20 menu 40032\n20 menu 40006\n");
+    auto run = runProgram("zindra", {{"ZINDLE_HOME", home}, {"ZINDLE_INPUT", home + "/input.txt"},
+                                     {"ZINDLE_RUN_MS", "600000"}});
+    EXPECT_EQ(run.exitCode, 0);
+    std::ifstream in(home + "/registry.reg");
+    const std::string after((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_NE(after.find("\"OPT_SOUND\"=dword:00000000"), std::string::npos) << after;
+    std::size_t at = 0;
+    for (const auto& line : foreign) {
+        const auto found = after.find(line + "\n", at);
+        EXPECT_NE(found, std::string::npos) << line << "\n" << after;
+        if (found != std::string::npos) at = found;
+    }
+}
+
 // Damaged options files never stop the game: it runs with safe values and writes a good file.
 TEST(Pause, DamagedOptionsFilesAreSafe) {
     std::mt19937 random(7);

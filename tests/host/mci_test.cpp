@@ -153,3 +153,38 @@ TEST_F(Mci, OpenFailsWithoutADisc) {
     EXPECT_FALSE(id.empty());
     EXPECT_EQ(host::mciSendString("close cdaudio", nullptr), MciError::None);
 }
+
+// Track files that are there but cannot be read are named in the error's text: a folder of nothing
+// but damaged files does not open, and a damaged track among good ones does not play.
+TEST_F(Mci, ADamagedTrackFileIsNamed) {
+    const std::string damaged = makeTestDir("mci");
+    {
+        std::FILE* f = std::fopen((damaged + "/track02.ogg").c_str(), "wb");
+        std::fclose(f);  // empty
+        f = std::fopen((damaged + "/track03.ogg").c_str(), "wb");
+        std::fputs("OggS but not really", f);
+        std::fclose(f);
+    }
+    host::detail::setCdFolder(damaged);
+    host::MciOpenParms p;
+    p.deviceType = "cdaudio";
+    const MciError e = host::mciOpen(MciFlags::MCI_OPEN_TYPE, p);
+    EXPECT_EQ(e, MciError::MCIERR_FILE_READ);
+    std::string text;
+    EXPECT_TRUE(host::mciGetErrorString(e, text));
+    EXPECT_NE(text.find(damaged + "/track02.ogg"), std::string::npos) << text;
+
+    // A good track 2 and a damaged track 3.
+    std::filesystem::copy_file(disc + "/track02.ogg", damaged + "/track02.ogg",
+                               std::filesystem::copy_options::overwrite_existing);
+    const host::MciDeviceId id = open();
+    host::MciPlayParms play;
+    play.from = host::makeTmsf(3, 0, 0, 0);
+    const MciError playError = host::mciPlay(id, MciFlags::MCI_FROM, play);
+    EXPECT_EQ(playError, MciError::MCIERR_FILE_READ);
+    EXPECT_TRUE(host::mciGetErrorString(playError, text));
+    EXPECT_NE(text.find(damaged + "/track03.ogg"), std::string::npos) << text;
+    play.from = host::makeTmsf(2, 0, 0, 0);
+    EXPECT_EQ(host::mciPlay(id, MciFlags::MCI_FROM, play), MciError::None);
+    host::mciClose(id, MciFlags::None);
+}

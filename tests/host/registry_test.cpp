@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -130,4 +131,75 @@ TEST_F(Registry, ConcurrentWritersKeepEveryValue) {
         }
     }
     host::regCloseKey(key);
+}
+
+// The store is the user's file: lines we do not read stay where they stood through any number of
+// writes, and only the values set are written anew.
+TEST_F(Registry, ForeignLinesSurviveEveryWrite) {
+    const std::string original =
+        "before any section\n"
+        "; a comment at the top\n"
+        "\n"
+        "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Quillstone\\Zindle 2\\1.0]\n"
+        "; the user's note\n"
+        "\"OPT_SOUND\"=dword:00000001\n"
+        "\"Bin\"=hex:01,02,03\n"
+        "\"Open\"=\"unterminated\n"
+        "\"Big\"=dword:123456789\n"
+        "\"Trailing\"=\"text\" junk\n"
+        "\"OPT_MUSIC\"=dword:00000001\n"
+        "\n"
+        "[\n"
+        "; between sections\n"
+        "[HKEY_LOCAL_MACHINE\\Other]\n"
+        "\"Keep\"=\"me\"\r\n";
+    {
+        std::ofstream out(home + "/registry.reg", std::ios::binary);
+        out << original;
+    }
+    host::RegistryKey key = 0;
+    ASSERT_EQ(host::regOpenKey(RegRoot::HKEY_LOCAL_MACHINE, kKey, key), RegResult::ERROR_SUCCESS);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(host::regSetDword(key, "OPT_SOUND", i % 2), RegResult::ERROR_SUCCESS);
+        EXPECT_EQ(host::regSetDword(key, "OPT_NEW", 7), RegResult::ERROR_SUCCESS);
+    }
+    host::regCloseKey(key);
+    ASSERT_EQ(host::regCreateKey(RegRoot::HKEY_CURRENT_USER, "Fresh", key), RegResult::ERROR_SUCCESS);
+    host::regSetString(key, "Name", "x");
+    host::regCloseKey(key);
+
+    std::string expected = original;
+    const auto replace = [&](const std::string& from, const std::string& to) {
+        const auto at = expected.find(from);
+        ASSERT_NE(at, std::string::npos) << from;
+        expected.replace(at, from.size(), to);
+    };
+    replace("\"OPT_SOUND\"=dword:00000001\n", "\"OPT_SOUND\"=dword:00000000\n");
+    replace("\"OPT_MUSIC\"=dword:00000001\n", "\"OPT_MUSIC\"=dword:00000001\n\"OPT_NEW\"=dword:00000007\n");
+    expected += "\n[HKEY_CURRENT_USER\\Fresh]\n\"Name\"=\"x\"\n";
+    EXPECT_EQ(storeText(), expected);
+
+    // What could be read still reads; what could not is still not a value.
+    ASSERT_EQ(host::regOpenKey(RegRoot::HKEY_LOCAL_MACHINE, "Other", key), RegResult::ERROR_SUCCESS);
+    std::string s;
+    EXPECT_EQ(host::regQueryString(key, "Keep", s), RegResult::ERROR_SUCCESS);
+    EXPECT_EQ(s, "me");
+    host::regCloseKey(key);
+}
+
+// A save removes the temporary files of writers that died mid-save, never one of a live process.
+TEST_F(Registry, AnInterruptedSaveLeavesNothingBehindAtTheNextSave) {
+    const pid_t dead = fork();
+    if (dead == 0) _exit(0);
+    waitpid(dead, nullptr, 0);
+    const std::string deadTemp = home + "/registry.reg.tmp" + std::to_string(dead);
+    const std::string liveTemp = home + "/registry.reg.tmp" + std::to_string(getppid());
+    const std::string other = home + "/registry.reg.tmpx1";
+    for (const auto& path : {deadTemp, liveTemp, other}) std::ofstream(path) << "half";
+    host::RegistryKey key = 0;
+    ASSERT_EQ(host::regCreateKey(RegRoot::HKEY_LOCAL_MACHINE, kKey, key), RegResult::ERROR_SUCCESS);
+    host::regCloseKey(key);
+    EXPECT_FALSE(std::filesystem::exists(deadTemp));
+    EXPECT_TRUE(std::filesystem::exists(liveTemp));
+    EXPECT_TRUE(std::filesystem::exists(other));
 }

@@ -23,6 +23,7 @@ enum class MciError : std::uint32_t {
     MCIERR_INTERNAL = 277,
     MCIERR_OUTOFRANGE = 282,
     MCIERR_BAD_TIME_FORMAT = 293,
+    MCIERR_FILE_READ = 348,  // a track file is there but cannot be read; the text names it
 };
 
 enum class MciFlags : std::uint32_t {

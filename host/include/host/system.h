@@ -17,7 +17,8 @@ std::string homeDirectory();
 std::string windowsDirectory();
 // Creates a directory and its parents; true when it exists afterwards.
 bool ensureDirectory(const std::string& path);
-// Writes a whole file through a temporary file and a rename, so readers never see half of it.
+// Writes a whole file through a temporary file and a rename, so readers never see half of it; the
+// temporary files of earlier writers that died mid-save are removed first.
 bool writeFileAtomically(const std::string& path, const void* data, std::size_t size);
 // Ends the process with the code: writes "exit <code>" to the trace and shuts the backend down.
 [[noreturn]] void exitProcess(int code);

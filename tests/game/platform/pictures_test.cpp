@@ -133,6 +133,15 @@ TEST_F(Pictures, ADamagedBankIsRefused) {
         {"pixel offset beyond the picture", [&](const std::string& d) { patch(d + "/Pict.dat", 10, {0, 1, 0, 0}); }},
         {"compressed", [&](const std::string& d) { patch(d + "/Pict.dat", 30, {1}); }},
         {"too many records", [](const std::string& d) { std::filesystem::resize_file(d + "/entry.dat", 16 * 2431); }},
+        {"an offset far past the file, rows far in",
+         [&](const std::string& d) {
+             patch(d + "/entry.dat", 16, {0, 0, 0, 0xFF});
+             patch(d + "/Pict.dat", 10, {0, 0, 0, 0xF0});
+         }},
+        {"the end record past the file", [&](const std::string& d) { patch(d + "/entry.dat", 32, {0xF0, 0xFF, 0xFF, 0xFF}); }},
+        {"offsets backwards at the end", [&](const std::string& d) { patch(d + "/entry.dat", 32, {1, 0, 0, 0}); }},
+        {"rows past the picture", [&](const std::string& d) { patch(d + "/Pict.dat", 22, {0, 0x40}); }},
+        {"a huge size in the record", [&](const std::string& d) { patch(d + "/entry.dat", 4, {0xFF, 0x7F, 0xFF, 0x7F}); }},
     };
     for (const auto& c : cases) {
         openBank({numbered(0, 4, 4), numbered(1, 6, 2)});
