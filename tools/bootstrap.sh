@@ -11,6 +11,7 @@ PACKAGES=(
   libcairo2-dev libfreetype-dev fonts-dejavu-core libvorbis-dev libpng-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth
+  clang-14 libclang-rt-14-dev
 )
 
 install_packages() {
@@ -43,4 +44,39 @@ configure_and_build() {
   else
     cmake --build "$BUILD" --parallel "$jobs"
   fi
+}
+
+# The fuzz targets (tests/fuzz) in a tree of their own, build-fuzz, with clang and ASan+UBSan.
+FUZZ_BUILD="$ROOT/build-fuzz"
+build_fuzz_targets() {
+  CC=clang-14 CXX=clang++-14 cmake -S "$ROOT" -B "$FUZZ_BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZINDLE_FUZZ=ON >/dev/null
+  cmake --build "$FUZZ_BUILD" --parallel "$(nproc 2>/dev/null || echo 4)" >"$FUZZ_BUILD/build.log" 2>&1 ||
+    { cat "$FUZZ_BUILD/build.log"; return 1; }
+}
+
+# For ./test: the fuzz build starts alongside the main build, and every harness runs over its seeds
+# plus a short budget alongside the tests; finish_fuzz waits and reports (non-zero when one failed).
+start_fuzz_build() {
+  build_fuzz_targets &
+  FUZZ_BUILD_PID=$!
+}
+start_fuzz_run() {
+  local seconds="$1"
+  FUZZ_RUN_LOG="$FUZZ_BUILD/run.log"
+  if ! wait "$FUZZ_BUILD_PID"; then
+    FUZZ_RUN_PID=""
+    return 0
+  fi
+  "$ROOT/tests/fuzz/run" all "$seconds" >"$FUZZ_RUN_LOG" 2>&1 &
+  FUZZ_RUN_PID=$!
+}
+finish_fuzz() {
+  if [ -z "$FUZZ_RUN_PID" ]; then
+    echo "fuzz: the fuzz targets did not build"
+    return 1
+  fi
+  local status=0
+  wait "$FUZZ_RUN_PID" || status=$?
+  cat "$FUZZ_RUN_LOG"
+  return $status
 }

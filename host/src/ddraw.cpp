@@ -9,10 +9,12 @@
 namespace host {
 namespace {
 
-// Every surface that lives in video memory, so a loss can reach them all.
+// Every surface that lives in video memory, so a loss can reach them all. The list is never
+// destroyed: surfaces held by the game's globals may be destroyed after it at exit, and each one
+// takes itself off the list.
 std::vector<Surface*>& videoSurfaces() {
-    static std::vector<Surface*> all;
-    return all;
+    static auto* all = new std::vector<Surface*>();
+    return *all;
 }
 Surface*& primary() {
     static Surface* p = nullptr;
