@@ -1,6 +1,7 @@
 #include "platform/startup.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "flow/characters.h"
@@ -59,6 +60,10 @@ int createMainWindow(std::uintptr_t, int showCommand) {
 
 int WinMain(std::uintptr_t instance, std::uintptr_t, const char* commandLine, int showCommand) {
     appInstance = instance;
+    // Whatever ends the process through exit (a library, a signal handler), the host's objects go
+    // in this order before the globals that hold them are destroyed: the pictures before the
+    // surfaces, and the receive thread before anything it could still reach.
+    std::atexit(releaseHostObjects);
     const std::string path = host::modulePath();
     if (path.empty()) {
         host::messageBox(0, "The program's own path cannot be found.", kEdition.boxCaption);
@@ -120,14 +125,18 @@ void initGameState() {
     flipScreen();
 }
 
-void quitApp() {
-    stopCd();
-    pumpMessage();
+void releaseHostObjects() {
     closePictureBank();
     releaseDirectDraw();
     releaseDirectSound();
     releaseInputDevices();
     closeDirectPlay();
+}
+
+void quitApp() {
+    stopCd();
+    pumpMessage();
+    releaseHostObjects();
     pumpMessage();
     host::showCursor(true);
     saveOptions();

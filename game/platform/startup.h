@@ -18,6 +18,9 @@ int WinMain(std::uintptr_t instance, std::uintptr_t previous, const char* comman
 int createMainWindow(std::uintptr_t instance, int showCommand);
 void initGameState();
 [[noreturn]] void quitApp();
+// Releases the pictures, the display, the sound, the input devices and the network session, in that
+// order; each can be released twice. quitApp does it, and every other way out through exit too.
+void releaseHostObjects();
 void showFullScreenMessage(const char* text);
 void destroyImeWindow();
 // Writes n in decimal; the buffer holds at least 12 characters.

@@ -14,6 +14,9 @@
 #include "settings.h"
 #include "trace.h"
 
+// Defined only in the sanitizer build (the leak checker's entry).
+extern "C" void __lsan_do_leak_check() __attribute__((weak));
+
 namespace host {
 namespace {
 std::string argumentLine;
@@ -105,6 +108,8 @@ void exitProcess(int code) {
     detail::flushTrace();
     detail::backend().shutdown();
     std::fflush(nullptr);
+    // _Exit skips the leak checker's own run at exit, so the sanitizer build runs it here.
+    if (&__lsan_do_leak_check) __lsan_do_leak_check();
     std::_Exit(code);
 }
 

@@ -127,3 +127,24 @@ TEST(Gdi, MemoryBitmapsAndStockBrushes) {
 }
 
 }  // namespace
+
+namespace {
+// Held the way the game holds its surfaces: by a global made before the host's own lists.
+std::unique_ptr<host::Surface> heldAtExit;
+}  // namespace
+
+// A process that ends through exit with surfaces still held destroys them after the host's
+// statics: the surface list must still be there for them (the sanitizer build sees it otherwise).
+TEST(Surfaces, HeldByGlobalsAtExitAreDestroyedSafely) {
+    EXPECT_EXIT(
+        {
+            std::unique_ptr<host::DirectDraw> dd;
+            host::createDirectDraw(dd);
+            host::SurfaceDesc d;
+            d.caps = host::SurfaceCaps::DDSCAPS_OFFSCREENPLAIN;  // video memory: on the list
+            d.width = d.height = 4;
+            dd->createSurface(d, heldAtExit);
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
