@@ -67,7 +67,8 @@ start_fuzz_run() {
     FUZZ_RUN_PID=""
     return 0
   fi
-  "$ROOT/tests/fuzz/run" all "$seconds" >"$FUZZ_RUN_LOG" 2>&1 &
+  # Niced: the harnesses run for a fixed time, so the tests beside them lose the least.
+  nice -n 10 "$ROOT/tests/fuzz/run" all "$seconds" >"$FUZZ_RUN_LOG" 2>&1 &
   FUZZ_RUN_PID=$!
 }
 finish_fuzz() {
