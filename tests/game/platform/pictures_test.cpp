@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
 #include "game/platform/bank_fixture.h"
+#include "trace.h"
 
 namespace {
 
@@ -115,6 +117,7 @@ TEST_F(Pictures, RectangleCopiesAreOpaqueAndStayOnThePicture) {
 TEST_F(Pictures, ADamagedBankIsRefused) {
     struct Case {
         const char* name;
+        const char* named;  // the file the message names
         std::function<void(const std::string& dir)> damage;
     };
     const auto patch = [](const std::string& path, std::size_t at, std::vector<std::uint8_t> bytes) {
@@ -123,34 +126,40 @@ TEST_F(Pictures, ADamagedBankIsRefused) {
         f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     };
     const Case cases[] = {
-        {"no index", [](const std::string& d) { std::filesystem::remove(d + "/entry.dat"); }},
-        {"no pictures", [](const std::string& d) { std::filesystem::remove(d + "/Pict.dat"); }},
-        {"index cut mid-record", [](const std::string& d) { std::filesystem::resize_file(d + "/entry.dat", 40); }},
-        {"pictures cut short", [](const std::string& d) { std::filesystem::resize_file(d + "/Pict.dat", 120); }},
-        {"offsets falling", [&](const std::string& d) { patch(d + "/entry.dat", 16, {0, 0, 0, 0}); }},
-        {"width not the bitmap's", [&](const std::string& d) { patch(d + "/entry.dat", 4, {5, 0}); }},
-        {"not a bitmap", [&](const std::string& d) { patch(d + "/Pict.dat", 0, {'X'}); }},
-        {"pixel offset beyond the picture", [&](const std::string& d) { patch(d + "/Pict.dat", 10, {0, 1, 0, 0}); }},
-        {"compressed", [&](const std::string& d) { patch(d + "/Pict.dat", 30, {1}); }},
-        {"too many records", [](const std::string& d) { std::filesystem::resize_file(d + "/entry.dat", 16 * 2431); }},
-        {"an offset far past the file, rows far in",
+        {"no index", "entry.dat", [](const std::string& d) { std::filesystem::remove(d + "/entry.dat"); }},
+        {"no pictures", "Pict.dat", [](const std::string& d) { std::filesystem::remove(d + "/Pict.dat"); }},
+        {"index cut mid-record", "entry.dat", [](const std::string& d) { std::filesystem::resize_file(d + "/entry.dat", 40); }},
+        {"pictures cut short", "Pict.dat", [](const std::string& d) { std::filesystem::resize_file(d + "/Pict.dat", 120); }},
+        {"offsets falling", "Pict.dat", [&](const std::string& d) { patch(d + "/entry.dat", 16, {0, 0, 0, 0}); }},
+        {"width not the bitmap's", "Pict.dat", [&](const std::string& d) { patch(d + "/entry.dat", 4, {5, 0}); }},
+        {"not a bitmap", "Pict.dat", [&](const std::string& d) { patch(d + "/Pict.dat", 0, {'X'}); }},
+        {"pixel offset beyond the picture", "Pict.dat", [&](const std::string& d) { patch(d + "/Pict.dat", 10, {0, 1, 0, 0}); }},
+        {"compressed", "Pict.dat", [&](const std::string& d) { patch(d + "/Pict.dat", 30, {1}); }},
+        {"too many records", "entry.dat", [](const std::string& d) { std::filesystem::resize_file(d + "/entry.dat", 16 * 2431); }},
+        {"an offset far past the file, rows far in", "Pict.dat",
          [&](const std::string& d) {
              patch(d + "/entry.dat", 16, {0, 0, 0, 0xFF});
              patch(d + "/Pict.dat", 10, {0, 0, 0, 0xF0});
          }},
-        {"the end record past the file", [&](const std::string& d) { patch(d + "/entry.dat", 32, {0xF0, 0xFF, 0xFF, 0xFF}); }},
-        {"offsets backwards at the end", [&](const std::string& d) { patch(d + "/entry.dat", 32, {1, 0, 0, 0}); }},
-        {"rows past the picture", [&](const std::string& d) { patch(d + "/Pict.dat", 22, {0, 0x40}); }},
-        {"a huge size in the record", [&](const std::string& d) { patch(d + "/entry.dat", 4, {0xFF, 0x7F, 0xFF, 0x7F}); }},
+        {"the end record past the file", "Pict.dat", [&](const std::string& d) { patch(d + "/entry.dat", 32, {0xF0, 0xFF, 0xFF, 0xFF}); }},
+        {"offsets backwards at the end", "Pict.dat", [&](const std::string& d) { patch(d + "/entry.dat", 32, {1, 0, 0, 0}); }},
+        {"rows past the picture", "Pict.dat", [&](const std::string& d) { patch(d + "/Pict.dat", 22, {0, 0x40}); }},
+        {"a huge size in the record", "Pict.dat", [&](const std::string& d) { patch(d + "/entry.dat", 4, {0xFF, 0x7F, 0xFF, 0x7F}); }},
     };
+    static std::vector<std::string> traced;
+    host::detail::setTraceTap([](const std::string& line) { traced.push_back(line); });
     for (const auto& c : cases) {
         openBank({numbered(0, 4, 4), numbered(1, 6, 2)});
         c.damage(bankDir);
+        traced.clear();
         EXPECT_EQ(openPictureBank(), 0) << c.name;
+        const std::string message = "Picture files are missing or damaged: " + bankDir + "/" + c.named;
+        EXPECT_NE(std::find(traced.begin(), traced.end(), "log " + message), traced.end()) << c.name;
         EXPECT_EQ(pictureCount, 0) << c.name;
         loadSprite(0);
         EXPECT_FALSE(spriteLoaded(0)) << c.name;
     }
+    host::detail::setTraceTap(nullptr);
 }
 
 }  // namespace
