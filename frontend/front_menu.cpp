@@ -232,6 +232,7 @@ int frontMain() {
     wc.iconId = 105;
     host::registerClass(wc);
     hiddenWindow = host::createWindow("ZE2Start", frontTitle, 0, 10, 10, 50, 50);
+    if (!hiddenWindow) return 1;  // no display to show anything on (the host said why)
     host::postMessage(hiddenWindow, WM_FRONT_START, 0, 0);
     host::Message m;
     while (host::getMessage(m)) {

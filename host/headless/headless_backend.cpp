@@ -30,7 +30,7 @@ HeadlessBackend::HeadlessBackend() : capture_(settings().capture), lossFrames_(f
     for (const auto& e : errors) std::fprintf(stderr, "ZINDLE_INPUT: skipped %s\n", e.c_str());
 }
 
-bool HeadlessBackend::openWindow(const std::string&) { return !faultActive("window-create"); }
+bool HeadlessBackend::openWindow(const WindowClass&, const std::string&) { return !faultActive("window-create"); }
 
 void HeadlessBackend::pumpEvents() {
     while (nextEvent_ < script_.size() && script_[nextEvent_].frame <= frames_) {

@@ -1,6 +1,5 @@
-// Menus, dialogs and message boxes drawn with Dear ImGui over the frozen picture. While any of them
-// is up the renderer works in window pixels (no logical size), so ImGui's mouse and ours agree; the
-// picture is drawn letter-boxed by hand and the interface is scaled to it.
+// Menus, dialogs and message boxes drawn with Dear ImGui over the frozen picture, in the window's
+// pixels like the picture itself; the interface is scaled to the picture.
 #include <imgui.h>
 #include <imgui_impl_sdl.h>
 #include <imgui_impl_sdlrenderer.h>
@@ -87,19 +86,14 @@ void SdlBackend::enterUi() {
         ImGui_ImplSDLRenderer_Init(renderer_);
         imguiUp_ = true;
     }
-    if (!uiMode_) {
-        SDL_RenderSetLogicalSize(renderer_, 0, 0);
-        uiMode_ = true;
-    }
+    uiMode_ = true;
 }
 
 void SdlBackend::leaveUi() {
     if (!uiMode_ || uiActive()) return;
     uiMode_ = false;
-    if (renderer_ && texture_) fitLogicalSize(textureW_, textureH_);
     if (renderer_ && texture_) {
-        SDL_RenderClear(renderer_);
-        SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+        showPicture();
         SDL_RenderPresent(renderer_);
     }
 }
@@ -111,18 +105,6 @@ void SdlBackend::shutdownUi() {
     ImGui::DestroyContext();
     imguiUp_ = false;
     uiMode_ = false;
-}
-
-// Where the frozen picture sits in the window: whole multiples where they fit, letter-boxed.
-SDL_Rect SdlBackend::pictureRect() const {
-    int ow = 640, oh = 480;
-    SDL_GetRendererOutputSize(renderer_, &ow, &oh);
-    const int tw = texture_ ? textureW_ : 640;
-    const int th = texture_ ? textureH_ : 480;
-    float scale = std::min(static_cast<float>(ow) / tw, static_cast<float>(oh) / th);
-    if (scale >= 1.0f) scale = static_cast<float>(static_cast<int>(scale));
-    const int w = static_cast<int>(tw * scale), h = static_cast<int>(th * scale);
-    return SDL_Rect{(ow - w) / 2, (oh - h) / 2, w, h};
 }
 
 // Starts an ImGui frame with the frozen picture behind it and the menu bar (when attached) on top.
@@ -146,9 +128,7 @@ void SdlBackend::drawPictureAndMenu(bool menuUsable) {
         }
         ImGui::End();
     }
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
-    if (texture_) SDL_RenderCopy(renderer_, texture_, nullptr, &pic);
+    showPicture();
 }
 
 void SdlBackend::renderUi() {
