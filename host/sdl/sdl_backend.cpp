@@ -85,6 +85,7 @@ bool SdlBackend::openWindow(const WindowClass& windowClass, const std::string& c
 }
 
 void SdlBackend::closeWindow() {
+    dropImageTextures();
     if (texture_) SDL_DestroyTexture(texture_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
@@ -129,6 +130,7 @@ void SdlBackend::handle(const SDL_Event& e) {
         surfacesLost_ = true;
         if (e.type == SDL_RENDER_DEVICE_RESET && texture_) SDL_DestroyTexture(texture_);
         if (e.type == SDL_RENDER_DEVICE_RESET) texture_ = nullptr;
+        if (e.type == SDL_RENDER_DEVICE_RESET) dropImageTextures();
         break;
     case SDL_KEYDOWN:
     case SDL_KEYUP: {

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -66,6 +67,12 @@ private:
     void enterUi();
     void leaveUi();
     void drawPictureAndMenu(bool menuUsable);
+    struct ImageTexture {
+        SDL_Texture* texture = nullptr;
+        float w = 0, h = 0;
+    };
+    const ImageTexture* imageTexture(const std::string& name, const char* type);
+    void dropImageTextures();
 
     std::uint64_t start_ = 0;
     std::uint64_t lastPump_ = 0;
@@ -84,6 +91,7 @@ private:
     int rawKeyDialogs_ = 0;  // open dialogs that read the keys themselves
     std::uint64_t lastUiFrame_ = 0;
     std::vector<SDL_Joystick*> joysticks_;
+    std::map<std::string, ImageTexture> imageTextures_;  // icon and bitmap resources by "TYPE:name"
 };
 
 // An ICON or BITMAP resource of the program as a surface (the caller frees it), or nullptr.

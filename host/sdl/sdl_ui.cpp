@@ -5,6 +5,7 @@
 #include <imgui_impl_sdlrenderer.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -98,7 +99,33 @@ void SdlBackend::leaveUi() {
     }
 }
 
+// A picture resource as a texture of the renderer, made at its first use; nullptr when the program
+// has no such resource.
+const SdlBackend::ImageTexture* SdlBackend::imageTexture(const std::string& name, const char* type) {
+    const std::string key = std::string(type) + ":" + name;
+    auto it = imageTextures_.find(key);
+    if (it == imageTextures_.end()) {
+        ImageTexture image;
+        if (SDL_Surface* surface = loadImageResource(std::atoi(name.c_str()), type)) {
+            image.texture = SDL_CreateTextureFromSurface(renderer_, surface);
+            image.w = static_cast<float>(surface->w);
+            image.h = static_cast<float>(surface->h);
+            SDL_FreeSurface(surface);
+        }
+        it = imageTextures_.emplace(key, image).first;
+    }
+    return it->second.texture ? &it->second : nullptr;
+}
+
+void SdlBackend::dropImageTextures() {
+    for (auto& [key, image] : imageTextures_) {
+        if (image.texture) SDL_DestroyTexture(image.texture);
+    }
+    imageTextures_.clear();
+}
+
 void SdlBackend::shutdownUi() {
+    dropImageTextures();
     if (!imguiUp_) return;
     ImGui_ImplSDLRenderer_Shutdown();
     ImGui_ImplSDL2_Shutdown();
@@ -228,13 +255,29 @@ int SdlBackend::dialogFrame(DialogState& d) {
                 if (ImGui::InputText(label.c_str(), buffer, sizeof buffer)) c.text = buffer;
                 break;
             }
-            case ControlKind::Bitmap:
-                // "#frame": the frame the program presented last, stretched over the control.
+            case ControlKind::Bitmap: {
+                // "#frame": the frame the program presented last, stretched over the control;
+                // else the bitmap resource it names, as large as the control lets it be.
+                const ImVec2 origin = ImGui::GetWindowPos();
+                const ImVec2 from(origin.x + at.x, origin.y + at.y);
                 if (c.text == "#frame" && texture_) {
+                    ImGui::GetWindowDrawList()->AddImage(reinterpret_cast<ImTextureID>(texture_), from,
+                                                         ImVec2(from.x + extent.x, from.y + extent.y));
+                } else if (const ImageTexture* image = imageTexture(c.text, "BITMAP")) {
+                    const float fit = std::min(extent.x / image->w, extent.y / image->h);
+                    ImGui::GetWindowDrawList()->AddImage(reinterpret_cast<ImTextureID>(image->texture), from,
+                                                         ImVec2(from.x + image->w * fit, from.y + image->h * fit));
+                }
+                break;
+            }
+            case ControlKind::Icon:
+                // At its own size on a 640x480 picture, scaled with the dialog.
+                if (const ImageTexture* image = imageTexture(c.text, "ICON")) {
                     const ImVec2 origin = ImGui::GetWindowPos();
-                    ImGui::GetWindowDrawList()->AddImage(
-                        reinterpret_cast<ImTextureID>(texture_), ImVec2(origin.x + at.x, origin.y + at.y),
-                        ImVec2(origin.x + at.x + extent.x, origin.y + at.y + extent.y));
+                    const ImVec2 from(origin.x + at.x, origin.y + at.y);
+                    const float scale = unit / kDialogUnit;
+                    ImGui::GetWindowDrawList()->AddImage(reinterpret_cast<ImTextureID>(image->texture), from,
+                                                         ImVec2(from.x + image->w * scale, from.y + image->h * scale));
                 }
                 break;
             case ControlKind::ListBox:
@@ -250,8 +293,6 @@ int SdlBackend::dialogFrame(DialogState& d) {
                     }
                     ImGui::EndListBox();
                 }
-                break;
-            case ControlKind::Icon:
                 break;
             }
             if (!c.enabled) ImGui::EndDisabled();
