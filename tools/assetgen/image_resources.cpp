@@ -21,8 +21,7 @@ void put32(std::vector<unsigned char>& b, std::uint32_t v) {
     put16(b, v >> 16);
 }
 
-// A bottom-up BMP file of the canvas: 32-bit with straight alpha, or 24-bit flattened onto the
-// dialog's grey.
+// A bottom-up BMP file of the canvas: 32-bit with straight alpha, or 24-bit flattened onto black.
 std::vector<unsigned char> bmpFile(const art::Canvas& c, bool alpha) {
     cairo_surface_t* s = cairo_get_target(c.cr());
     cairo_surface_flush(s);
@@ -41,14 +40,13 @@ std::vector<unsigned char> bmpFile(const art::Canvas& c, bool alpha) {
     put16(b, 1);
     put16(b, bytes * 8);
     for (int i = 0; i < 6; ++i) put32(b, i == 1 ? static_cast<std::uint32_t>(row * h) : 0);
-    constexpr double kBack[3] = {0xD4, 0xD0, 0xC8};  // blue, green, red of the background
     for (int y = h - 1; y >= 0; --y) {
         const unsigned char* p = data + y * stride;
         int written = 0;
         for (int x = 0; x < w; ++x, p += 4) {
             const unsigned a = p[3];
             for (int k = 0; k < 3; ++k) {  // cairo keeps blue, green, red premultiplied
-                const double v = alpha ? (a ? p[k] * 255.0 / a : 0) : p[k] + kBack[k] * (255 - a) / 255.0;
+                const double v = alpha ? (a ? p[k] * 255.0 / a : 0) : p[k];
                 b.push_back(static_cast<unsigned char>(v > 255 ? 255 : v));
             }
             if (alpha) b.push_back(static_cast<unsigned char>(a));
@@ -93,12 +91,14 @@ struct KeySetPicture {
 std::vector<unsigned char> keySetBitmap(const KeySetPicture& k) {
     art::Canvas c(160, 32);
     cairo_t* cr = c.cr();
+    art::setColour(cr, 0x283048);  // a dark panel, so the light keys read on any dialog
+    cairo_paint(cr);
     constexpr double kCap = 15, kGap = 1;
     keyCap(cr, 8 + kCap + kGap, 0, kCap, kCap, k.up, 9);
     keyCap(cr, 8, kCap + kGap + 1, kCap, kCap, k.left, 9);
     keyCap(cr, 8 + kCap + kGap, kCap + kGap + 1, kCap, kCap, k.down, 9);
     keyCap(cr, 8 + 2 * (kCap + kGap), kCap + kGap + 1, kCap, kCap, k.right, 9);
-    art::setColour(cr, art::kInk);
+    art::setColour(cr, art::kMetal.light);
     cairo_set_line_width(cr, 1.2);
     cairo_move_to(cr, 66, 16);
     cairo_line_to(cr, 78, 16);
