@@ -148,7 +148,9 @@ host::LResult frontMenuDlgProc(WindowHandle dialog, std::uint32_t message, host:
         enableControl(dialog, IDC_OPTION, installed);
         if (installed) joySetCapture(dialog, 20);
         setDialogCaption(dialog, frontTitle);
-        showPicture(frontDir + pictureFileName());
+        // The picture is painted into its control only; behind the dialog the screen is plain.
+        setDlgItemText(dialog, IDC_PICTURE, frontDir + pictureFileName());
+        showPlainScreen();
         sndPlaySound(frontDir + "launch.wav");
         return 1;
     }

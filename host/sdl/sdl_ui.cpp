@@ -99,14 +99,16 @@ void SdlBackend::leaveUi() {
     }
 }
 
-// A picture resource as a texture of the renderer, made at its first use; nullptr when the program
-// has no such resource.
+// A picture resource (or, of type "FILE", a BMP file) as a texture of the renderer, made at its
+// first use; nullptr when there is no such picture.
 const SdlBackend::ImageTexture* SdlBackend::imageTexture(const std::string& name, const char* type) {
     const std::string key = std::string(type) + ":" + name;
     auto it = imageTextures_.find(key);
     if (it == imageTextures_.end()) {
         ImageTexture image;
-        if (SDL_Surface* surface = loadImageResource(std::atoi(name.c_str()), type)) {
+        SDL_Surface* surface = std::strcmp(type, "FILE") == 0 ? SDL_LoadBMP(name.c_str())
+                                                              : loadImageResource(std::atoi(name.c_str()), type);
+        if (surface) {
             image.texture = SDL_CreateTextureFromSurface(renderer_, surface);
             image.w = static_cast<float>(surface->w);
             image.h = static_cast<float>(surface->h);
@@ -256,13 +258,19 @@ int SdlBackend::dialogFrame(DialogState& d) {
                 break;
             }
             case ControlKind::Bitmap: {
-                // "#frame": the frame the program presented last, stretched over the control;
-                // else the bitmap resource it names, as large as the control lets it be.
+                // A BMP file ("#file:<path>") stretched over the control, or the bitmap resource
+                // it names, as large as the control lets it be.
                 const ImVec2 origin = ImGui::GetWindowPos();
                 const ImVec2 from(origin.x + at.x, origin.y + at.y);
-                if (c.text == "#frame" && texture_) {
-                    ImGui::GetWindowDrawList()->AddImage(reinterpret_cast<ImTextureID>(texture_), from,
-                                                         ImVec2(from.x + extent.x, from.y + extent.y));
+                static const std::string kFile = "#file:";
+                if (c.text.rfind(kFile, 0) == 0) {
+                    if (const ImageTexture* image = imageTexture(c.text.substr(kFile.size()), "FILE")) {
+                        // Smoothed when made smaller; enlarged by whole pixels.
+                        const bool smaller = extent.x < image->w || extent.y < image->h;
+                        SDL_SetTextureScaleMode(image->texture, smaller ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+                        ImGui::GetWindowDrawList()->AddImage(reinterpret_cast<ImTextureID>(image->texture), from,
+                                                             ImVec2(from.x + extent.x, from.y + extent.y));
+                    }
                 } else if (const ImageTexture* image = imageTexture(c.text, "BITMAP")) {
                     const float fit = std::min(extent.x / image->w, extent.y / image->h);
                     ImGui::GetWindowDrawList()->AddImage(reinterpret_cast<ImTextureID>(image->texture), from,
