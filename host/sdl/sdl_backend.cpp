@@ -37,12 +37,18 @@ bool SdlBackend::openWindow(const WindowClass& windowClass, const std::string& c
     if (faultActive("window-create")) return false;
     if (!videoUp_) {
         // The window class is what the desktop tells the window by (X11 WM_CLASS); SDL reads it
-        // when the video starts. One the user set stays.
-        setenv("SDL_VIDEO_X11_WMCLASS", windowClass.className.c_str(), 0);
-        setenv("SDL_VIDEO_WAYLAND_WMCLASS", windowClass.className.c_str(), 0);
+        // from the environment when the video starts. One the user set stays; ours is taken away
+        // again, so that programs started from here name their own.
+        std::vector<const char*> ours;
+        for (const char* name : {"SDL_VIDEO_X11_WMCLASS", "SDL_VIDEO_WAYLAND_WMCLASS"}) {
+            if (std::getenv(name)) continue;
+            setenv(name, windowClass.className.c_str(), 1);
+            ours.push_back(name);
+        }
+        const bool started = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+        for (const char* name : ours) unsetenv(name);
         const char* asked = std::getenv("SDL_VIDEODRIVER");
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0 ||
-            (invisibleVideoDriver(SDL_GetCurrentVideoDriver()) && !(asked && *asked))) {
+        if (!started || (invisibleVideoDriver(SDL_GetCurrentVideoDriver()) && !(asked && *asked))) {
             std::fprintf(stderr,
                          "cannot open the display: set DISPLAY to the X display to show the window on, "
                          "or ZINDLE_HOST=headless to run without one\n");
