@@ -202,7 +202,16 @@ XvfbDisplay::XvfbDisplay(int width, int height, bool windowManager) {
 
 XvfbDisplay::~XvfbDisplay() {
     stop(windowManager_);
+    const pid_t server = server_;
     stop(server_);
+    // A server that had to be killed leaves its lock (holding its process id) and socket behind.
+    if (name_.empty()) return;
+    const std::string number = name_.substr(1), lock = "/tmp/.X" + number + "-lock";
+    long holder = 0;
+    if (std::ifstream(lock) >> holder && holder == server) {
+        std::remove(lock.c_str());
+        std::remove(("/tmp/.X11-unix/X" + number).c_str());
+    }
 }
 
 Screenshot XvfbDisplay::screenshot() const {
