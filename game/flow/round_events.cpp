@@ -184,13 +184,6 @@ void spawnFlyInText(std::int16_t x, std::int16_t y, const char* text) {
     }
 }
 
-void scheduleSound(std::int16_t player, std::int32_t delay, std::int16_t sound) {
-    if (player < 0 || player > 1) return;
-    PlayerRecord& p = players[player];
-    p.soundFrame = p.frameCount + delay;
-    p.soundId = sound;
-}
-
 void updatePuzzleRoundEvents() {
     startShow();
     PlayerRecord& p = players[currentPlayer];

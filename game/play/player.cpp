@@ -3,8 +3,6 @@
 #include "platform/game_state.h"
 #include "play/colours.h"
 
-PlayerRecord players[2] = {};
-std::int16_t currentPlayer = 0;
 std::int16_t fieldLayout = 0;
 std::int16_t fieldMinCol = 0, fieldMaxCol = 16, fieldMinRow = 0, fieldMaxRow = 10;
 std::int32_t visitedCells[20][20] = {};
