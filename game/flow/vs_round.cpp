@@ -14,6 +14,7 @@
 #include "platform/sound.h"
 #include "platform/startup.h"
 #include "play/aim.h"
+#include "play/cell_kinds.h"
 #include "play/colours.h"
 #include "play/drawing.h"
 #include "play/match.h"
@@ -180,10 +181,10 @@ int loadTwoFieldMap(const char* subDirectory, int number, bool winMarkers) {
         currentPlayer = static_cast<std::int16_t>(who);
         // Both cursors were just set to the table's start, so both fields draw the same colours.
         for (const auto& b : stageMap.bubbles) {
-            if (b.kind == 0) break;
+            if (b.kind == CellKind::Empty) break;
             std::int16_t kind = b.kind;
-            if (kind == 13) {
-                kind = redrawColour([] { return pickSharedRandom(1, 8); },
+            if (kind == CellKind::RandomColour) {
+                kind = redrawColour([] { return pickSharedRandom(CellKind::FirstColour, CellKind::LastColour); },
                                     [](int c) { return stageMap.colourAllowed[c - 1] != 0; });
             }
             placeVsStageBubble(kind, b.column, b.row);
@@ -192,7 +193,8 @@ int loadTwoFieldMap(const char* subDirectory, int number, bool winMarkers) {
         const host::Rect r = spriteRect(696);
         for (int k = 1; k <= players[who].roundsWon; ++k) {
             const int x = (who == 0 ? 152 - 16 * k : 152 + 16 * k) + r.width() / 2;
-            spawnFreeObject(14, static_cast<std::int16_t>(x), static_cast<std::int16_t>(4 + r.height() / 2), 15, 696, 0);
+            spawnFreeObject(CellKind::Effect, static_cast<std::int16_t>(x), static_cast<std::int16_t>(4 + r.height() / 2),
+                            15, 696, 0);
         }
     }
     currentPlayer = 0;

@@ -6,6 +6,7 @@
 #include "platform/game_state.h"
 #include "platform/pictures.h"
 #include "platform/sound.h"
+#include "play/cell_kinds.h"
 #include "play/play_trace.h"
 #include "play/ceiling.h"
 #include "play/character_frames.h"
@@ -33,7 +34,7 @@ void drawAimGuide(PlayerRecord& p) {
     }
     ShotFlight s{p.shotX, p.shotY, 0, 0, p.leftWall, p.rightWall};
     launchVelocity(p.angle, s.vx, s.vy);
-    const int dot = (p.currentColour >= 1 && p.currentColour <= 8) ? 812 + p.currentColour : 819;
+    const int dot = isColourKind(p.currentColour) ? 812 + p.currentColour : 819;
     ShotContact contact{};
     // Every launch climbs, so the trial flight meets the ceiling line in a few hundred quarter steps.
     for (int k = 1; k < 4096; ++k) {
@@ -200,7 +201,7 @@ void drawHurryAndGarbage(PlayerRecord& p, int w) {
     }
     for (int c = 0; c <= 6; ++c) {
         GarbageSlot& g = p.garbageSlots[c];
-        if (g.kind == 0 || g.kind < 0 || g.kind > 23) continue;
+        if (g.kind == CellKind::Empty || g.kind < 0 || g.kind > 23) continue;
         std::int16_t x = static_cast<std::int16_t>(c), y = g.row;
         cellToPixel(x, y);
         ++g.anim;

@@ -1,6 +1,7 @@
 #include "play/objects.h"
 
 #include "platform/clock.h"
+#include "play/cell_kinds.h"
 #include "play/play_trace.h"
 #include "play/player.h"
 
@@ -20,24 +21,24 @@ constexpr std::int16_t kAttackState = 16;
 // on its way (its arrival counts toward the garbage).
 bool slotProtected(int slot) {
     const BubbleObject& o = bubbleObjects[slot];
-    if (o.kind == 0) return false;
+    if (o.kind == CellKind::Empty) return false;
     if (o.state == kAttackState) return true;
     if (o.owner < 0 || o.owner > 1 || o.col < 0 || o.col >= 20 || o.row < 0 || o.row >= 20) return false;
     const PlayerRecord& p = players[o.owner];
-    return p.grid[o.col][o.row] != 0 && p.gridObject[o.col][o.row] == slot;
+    return p.grid[o.col][o.row] != CellKind::Empty && p.gridObject[o.col][o.row] == slot;
 }
 
 int takeSlot(int fromTop, bool effectOnly) {
     if (fromTop == 0) {
         for (int i = 0; i < MAX_BUBBLE_OBJECTS - 1; ++i) {
-            if (bubbleObjects[i].kind == 0) return i;
+            if (bubbleObjects[i].kind == CellKind::Empty) return i;
         }
-        if (bubbleObjects[MAX_BUBBLE_OBJECTS - 1].kind == 0) return MAX_BUBBLE_OBJECTS - 1;
+        if (bubbleObjects[MAX_BUBBLE_OBJECTS - 1].kind == CellKind::Empty) return MAX_BUBBLE_OBJECTS - 1;
     } else {
         for (int i = MAX_BUBBLE_OBJECTS - 1; i >= 1; --i) {
-            if (bubbleObjects[i].kind == 0) return i;
+            if (bubbleObjects[i].kind == CellKind::Empty) return i;
         }
-        if (bubbleObjects[0].kind == 0) return 0;
+        if (bubbleObjects[0].kind == CellKind::Empty) return 0;
     }
     // Full: an effect is simply not shown; anything else replaces the first effect in search order.
     if (effectOnly) return -1;
@@ -61,7 +62,7 @@ void move(BubbleObject& o) {
 }
 
 void freeObject(BubbleObject& o) {
-    o.kind = 0;
+    o.kind = CellKind::Empty;
     o.state = 0;
 }
 
@@ -81,19 +82,19 @@ void blink(BubbleObject& o) {
 void animateIdle(BubbleObject& o) {
     if (!vsMachine) {
         switch (o.kind) {
-        case 9: cycle(o, 5); break;
-        case 15: cycle(o, 2); break;
-        case 16: cycle(o, 3); break;
-        case 17: case 20: cycle(o, 2); break;
-        case 18: cycle(o, 6); break;
-        case 19: case 21: cycle(o, 4); break;
+        case CellKind::Star: cycle(o, 5); break;
+        case CellKind::Clock: cycle(o, 2); break;
+        case CellKind::Spinner: cycle(o, 3); break;
+        case CellKind::Heart: case CellKind::Lamp: cycle(o, 2); break;
+        case CellKind::Rainbow: cycle(o, 6); break;
+        case CellKind::Flower: case CellKind::Moon: cycle(o, 4); break;
         default: blink(o); break;
         }
     } else {
         switch (o.kind) {
-        case 9: cycle(o, 5); break;
-        case 11: o.counter = 0; break;
-        case 15: cycle(o, 2); break;
+        case CellKind::Star: cycle(o, 5); break;
+        case CellKind::Still: o.counter = 0; break;
+        case CellKind::Clock: cycle(o, 2); break;
         default: cycle(o, 8); break;
         }
     }
@@ -137,7 +138,7 @@ void stepObject(int slot) {
             freeObject(o);
             break;
         }
-        if (!vsMachine && o.kind >= 15 && o.kind <= 21) {
+        if (!vsMachine && isAnimatedKind(o.kind)) {
             animateIdle(o);
             draw(o.sprite + o.counter, o.x, o.y);
         } else {
@@ -221,9 +222,9 @@ void stepObject(int slot) {
         draw(719 + o.counter, o.x, o.y);
         if (++o.counter >= 5) {
             o.state = 1;
-            if (o.kind == 9) {
+            if (o.kind == CellKind::Star) {
                 o.counter = static_cast<std::int16_t>(pickRandom(0, 4));
-            } else if (o.kind == 11 || o.kind == 15) {
+            } else if (o.kind == CellKind::Still || o.kind == CellKind::Clock) {
                 o.counter = 0;
             } else {
                 o.counter = static_cast<std::int16_t>(pickRandom(0, 7));
@@ -270,7 +271,7 @@ void stepObject(int slot) {
         } else {
             o.state = 5;
             if (o.owner == 0 || o.owner == 1) ++players[o.owner].score;
-            if (o.kind == 9) o.sprite = 641;
+            if (o.kind == CellKind::Star) o.sprite = 641;
         }
         draw(o.sprite, o.x, o.y);
         break;
@@ -306,7 +307,7 @@ void runMachine(bool twoFields) {
         }
     }
     for (int i = 0; i < MAX_BUBBLE_OBJECTS; ++i) {
-        if (bubbleObjects[i].kind != 0) stepObject(i);
+        if (bubbleObjects[i].kind != CellKind::Empty) stepObject(i);
     }
 }
 
@@ -315,7 +316,7 @@ void runMachine(bool twoFields) {
 void resetBubbleObjects() {
     for (auto& o : bubbleObjects) o = BubbleObject{};
     for (auto& p : players) {
-        for (auto& s : p.scriptedColours) s.colour = 0;
+        for (auto& s : p.scriptedColours) s.colour = CellKind::Empty;
         p.ceilingDrop = 0;
     }
 }

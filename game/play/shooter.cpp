@@ -4,6 +4,7 @@
 #include "platform/music.h"
 #include "platform/sound.h"
 #include "play/ceiling.h"
+#include "play/cell_kinds.h"
 #include "play/colours.h"
 #include "play/match.h"
 #include "play/objects.h"
@@ -24,7 +25,7 @@ std::int16_t clampAngle(int a) {
 
 bool cellFree(const PlayerRecord& p, int c, int r) {
     if (c < 0 || c >= 20 || r < 0 || r >= 20) return false;
-    return p.grid[c][r] == 0;
+    return p.grid[c][r] == CellKind::Empty;
 }
 
 // A cell the field can hold a bubble in: within the columns of its row and above the losing line.
@@ -40,12 +41,12 @@ bool pierceBubbles(std::int16_t x, std::int16_t y, ShotContact& contact) {
     PlayerRecord& p = player();
     for (;;) {
         const std::int16_t slot = contact.touchedObject;
-        if (slot < 0 || bubbleObjects[slot].kind == 12) break;
+        if (slot < 0 || bubbleObjects[slot].kind == CellKind::LightStill) break;
         BubbleObject& o = bubbleObjects[slot];
         cutCellFromRegion(slot);
-        p.grid[o.col][o.row] = 0;
+        p.grid[o.col][o.row] = CellKind::Empty;
         p.gridObject[o.col][o.row] = 0;
-        o.kind = 0;
+        o.kind = CellKind::Empty;
         if (!testShotCollision(x, y, contact)) return false;
     }
     stopMusic(7 - currentPlayer);
@@ -58,7 +59,7 @@ namespace {
 // stops. Returns false while a piercing bubble flies on.
 bool land(PlayerRecord& p, std::int16_t& x, std::int16_t& y, ShotContact& contact) {
     const std::int16_t kind = p.currentColour;
-    if (kind == 10 && !pierceBubbles(x, y, contact)) return false;
+    if (kind == CellKind::Piercing && !pierceBubbles(x, y, contact)) return false;
     if (!snapLandingCell(x, y)) {
         // No room anywhere near: the bubble falls away.
         const std::int16_t slot = spawnFreeObject(kind, x, y, 3, bubbleSprites[kind], 1);
@@ -66,19 +67,19 @@ bool land(PlayerRecord& p, std::int16_t& x, std::int16_t& y, ShotContact& contac
         return true;
     }
     const std::int16_t c = p.landCol, r = p.landRow;
-    if (kind == 9) {
-        if (contact.touchedKind != 0) {
-            spawnGridObject(contact.touchedKind, c, r, 1, bubbleSprites[9], 0);
+    if (kind == CellKind::Star) {
+        if (contact.touchedKind != CellKind::Empty) {
+            spawnGridObject(contact.touchedKind, c, r, 1, bubbleSprites[CellKind::Star], 0);
             eraseColour(contact.touchedKind);
         } else {
             std::int16_t cx = c, cy = r;
             cellToPixel(cx, cy);
-            spawnFreeObject(14, cx, cy, 12, bubbleSprites[9], 0);
+            spawnFreeObject(CellKind::Effect, cx, cy, 12, bubbleSprites[CellKind::Star], 0);
             playEffect(23);
         }
-    } else if (kind == 10) {
-        spawnGridObject(10, c, r, 1, bubbleSprites[10], 0);
-        eraseColour(10);
+    } else if (kind == CellKind::Piercing) {
+        spawnGridObject(CellKind::Piercing, c, r, 1, bubbleSprites[CellKind::Piercing], 0);
+        eraseColour(CellKind::Piercing);
     } else {
         spawnGridObject(kind, c, r, 4, bubbleSprites[kind], 0);
         if (contact.starObject >= 0) {
@@ -210,7 +211,7 @@ bool fireAndTurnLauncher() {
     if (p.launcherReady == 1 && (p.inputCode == 1 || p.frameCount >= p.lastShotFrame + 180)) {
         launchVelocity(p.angle, p.shotVX, p.shotVY);
         playEffect(1);
-        if (p.currentColour == 10) playSoundLoop(24);
+        if (p.currentColour == CellKind::Piercing) playSoundLoop(24);
         p.launcherReady = 0;
         p.lastShotFrame = p.frameCount;
     }
