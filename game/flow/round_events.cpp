@@ -46,8 +46,8 @@ void startShow() {
     if (f == 8) {
         playSound(20);
         for (int i = 0; i < 5; ++i) {
-            const std::int16_t slot =
-                spawnFreeObject(CellKind::Effect, 128 + 16 * i, -32 - 32 * i, 9, readyLetterPictures[i], 1);
+            const std::int16_t slot = spawnFreeObject(CellKind::Effect, 128 + 16 * i, -32 - 32 * i,
+                                                      ObjectState::MoveThenRest, readyLetterPictures[i], 1);
             if (BubbleObject* o = object(slot)) {
                 o->vy = 16;
                 o->counter = static_cast<std::int16_t>(9 + 2 * i);
@@ -59,7 +59,7 @@ void startShow() {
         for (int i = 0; i < 5; ++i) {
             BubbleObject* o = object(roundTextObjects[i]);
             if (!o || o->kind == CellKind::Empty) continue;
-            o->state = 3;
+            o->state = ObjectState::Falling;
             o->vx = static_cast<std::int16_t>(4 * i - 8);
             o->vy = -8;
             o->ay = 4;
@@ -147,7 +147,7 @@ void spawnRoundLetters(const PlayerRecord& p, const PlayerRecord& other) {
         const PlayerRecord& r = side == 0 ? p : other;
         for (int j = 0; j < 4; ++j) {
             const std::int16_t slot =
-                spawnFreeObject(CellKind::Effect, r.launcherX + 32 * j - 48, -32 - 32 * j, 9,
+                spawnFreeObject(CellKind::Effect, r.launcherX + 32 * j - 48, -32 - 32 * j, ObjectState::MoveThenRest,
                                 (side == 0 ? 724 : 728) + j, 1);
             if (BubbleObject* o = object(slot)) {
                 o->vy = 16;
@@ -161,7 +161,7 @@ void spawnRoundLetters(const PlayerRecord& p, const PlayerRecord& other) {
 void spawnRoundWinMarker(int who, int won) {
     const host::Rect r = spriteRect(696);
     const int x = (who == 0 ? 152 - 16 * won : 152 + 16 * won) + r.width() / 2;
-    spawnFreeObject(CellKind::Effect, x, 4 + r.height() / 2, 15, 696, 0);
+    spawnFreeObject(CellKind::Effect, x, 4 + r.height() / 2, ObjectState::Blink, 696, 0);
 }
 
 bool puzzleAllClear() {
@@ -179,7 +179,8 @@ void spawnFlyInText(std::int16_t x, std::int16_t y, const char* text) {
     for (int i = 0; i < n; ++i) {
         const char c = text[i];
         if (c < '0' || c > 'Z') continue;
-        const std::int16_t slot = spawnFreeObject(CellKind::Effect, x - 4 * n + 4 + 8 * i, y + 72 + 12 * i, 11, c + 76, 1);
+        const std::int16_t slot = spawnFreeObject(CellKind::Effect, x - 4 * n + 4 + 8 * i, y + 72 + 12 * i,
+                                                  ObjectState::FlyIn, c + 76, 1);
         if (BubbleObject* o = object(slot)) {
             o->vy = -12;
             o->counter = static_cast<std::int16_t>(i + 6);
@@ -261,10 +262,10 @@ void updateVsRoundEvents() {
         if (at(p.clearFrame, -40, clock)) {
             if (p.roundsWon >= matchPoint) {
                 for (std::int16_t& slot : roundTextObjects) freeObject(slot);
-                roundTextObjects[0] = spawnFreeObject(CellKind::Effect, 152, 96, 2, 713, 1);
-                roundTextObjects[1] =
-                    spawnFreeObject(CellKind::Effect, 208, 96, 2, static_cast<std::int16_t>(715 + who), 1);
-                roundTextObjects[2] = spawnFreeObject(CellKind::Effect, 160, 128, 2, 714, 1);
+                roundTextObjects[0] = spawnFreeObject(CellKind::Effect, 152, 96, ObjectState::Still, 713, 1);
+                roundTextObjects[1] = spawnFreeObject(CellKind::Effect, 208, 96, ObjectState::Still,
+                                                      static_cast<std::int16_t>(715 + who), 1);
+                roundTextObjects[2] = spawnFreeObject(CellKind::Effect, 160, 128, ObjectState::Still, 714, 1);
                 ++p.matchesWon;
             } else {
                 p.endFrame = clock + 35;

@@ -158,7 +158,8 @@ bool playTwoFieldRound(const TwoFieldRules& rules, std::int16_t cpuLevel) {
 void placeVsStageBubble(std::int16_t kind, std::int16_t column, std::int16_t row) {
     PlayerRecord& p = player();
     p.grid[column][row] = kind;
-    const std::int16_t slot = spawnGridObject(kind, column, row, attractMode ? 1 : 13, vsBubbleSprites[kind], 0);
+    const std::int16_t state = attractMode ? ObjectState::Idle : ObjectState::Delay;
+    const std::int16_t slot = spawnGridObject(kind, column, row, state, vsBubbleSprites[kind], 0);
     if (slot < 0) return;
     // Outside the demonstrations the bubbles appear column after column when the round starts.
     bubbleObjects[slot].counter = static_cast<std::int16_t>(attractMode ? pickRandom(0, 7) : column + 3);
@@ -194,7 +195,7 @@ int loadTwoFieldMap(const char* subDirectory, int number, bool winMarkers) {
         for (int k = 1; k <= players[who].roundsWon; ++k) {
             const int x = (who == 0 ? 152 - 16 * k : 152 + 16 * k) + r.width() / 2;
             spawnFreeObject(CellKind::Effect, static_cast<std::int16_t>(x), static_cast<std::int16_t>(4 + r.height() / 2),
-                            15, 696, 0);
+                            ObjectState::Blink, 696, 0);
         }
     }
     currentPlayer = 0;

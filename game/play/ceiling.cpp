@@ -22,7 +22,7 @@ void lowerCeiling() {
             if (o.owner != currentPlayer) continue;
             if (r + p.ceilingDrop >= 10 && p.grid[c][r] == CellKind::LightStill) {
                 // A still bubble at the bottom falls off rather than come down into the losing zone.
-                o.state = 3;
+                o.state = ObjectState::Falling;
                 o.vy = static_cast<std::int16_t>(-(r % 3));
                 o.ay = 3;
                 cutCellFromRegion(slot);
@@ -63,7 +63,7 @@ void pushNewRow() {
     if (p.fieldRegion) p.fieldRegion->translate(0, 28);
     for (int c = fieldMinCol; c <= fieldMaxCol - p.ceilingDrop; ++c) {
         const std::int16_t kind = pickAllowedColour();
-        spawnGridObject(kind, static_cast<std::int16_t>(c), fieldMinRow, 1, vsBubbleSprites[kind], 0);
+        spawnGridObject(kind, static_cast<std::int16_t>(c), fieldMinRow, ObjectState::Idle, vsBubbleSprites[kind], 0);
     }
     playEffect(8);
     checkDanger();

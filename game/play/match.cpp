@@ -101,7 +101,7 @@ std::int16_t resolveMatch() {
     for (int i = 0; i < matchCount; ++i) {
         const std::int16_t slot = matchList[i];
         BubbleObject& o = bubbleObjects[slot];
-        o.state = 5;
+        o.state = ObjectState::Pop;
         o.counter = 0;
         o.kind = CellKind::Effect;
         takeFromField(p, slot);
@@ -135,7 +135,7 @@ std::int16_t dropUnsupported() {
             if (visitedCells[c][r] || k == CellKind::Empty || k == CellKind::Effect) continue;
             const std::int16_t slot = p.gridObject[c][r];
             BubbleObject& o = bubbleObjects[slot];
-            o.state = 3;
+            o.state = ObjectState::Falling;
             o.vy = static_cast<std::int16_t>(n % 8 - 3);
             o.ay = 2;
             takeFromField(p, slot);
@@ -171,7 +171,7 @@ std::int16_t eraseColour(std::int16_t kind) {
             if (p.grid[c][r] != kind) continue;
             const std::int16_t slot = p.gridObject[c][r];
             BubbleObject& o = bubbleObjects[slot];
-            o.state = 12;
+            o.state = ObjectState::Vanish;
             o.counter = 0;
             o.kind = CellKind::Effect;
             takeFromField(p, slot);
@@ -200,7 +200,7 @@ void greyOutBottomRow() {
             if (o.owner != currentPlayer) continue;
             p.grid[c][r] = CellKind::Empty;
             p.gridObject[c][r] = 0;
-            o.state = 2;
+            o.state = ObjectState::Still;
             o.sprite = 279;
             greyed = true;
         }
@@ -217,7 +217,7 @@ void releaseAllBubbles() {
             BubbleObject& o = bubbleObjects[p.gridObject[c][r]];
             p.grid[c][r] = CellKind::Empty;
             p.gridObject[c][r] = 0;
-            o.state = 18;
+            o.state = ObjectState::Released;
             o.counter = static_cast<std::int16_t>(c);
         }
     }

@@ -15,14 +15,12 @@ const std::int16_t shakeOffsets[4] = {0, -1, 0, 1};
 
 namespace {
 
-constexpr std::int16_t kAttackState = 16;
-
 // A slot the table may not give up: a bubble that its owner's field still holds, or an attack bubble
 // on its way (its arrival counts toward the garbage).
 bool slotProtected(int slot) {
     const BubbleObject& o = bubbleObjects[slot];
     if (o.kind == CellKind::Empty) return false;
-    if (o.state == kAttackState) return true;
+    if (o.state == ObjectState::AttackFlight) return true;
     if (o.owner < 0 || o.owner > 1 || o.col < 0 || o.col >= 20 || o.row < 0 || o.row >= 20) return false;
     const PlayerRecord& p = players[o.owner];
     return p.grid[o.col][o.row] != CellKind::Empty && p.gridObject[o.col][o.row] == slot;
@@ -104,7 +102,7 @@ void endPop(int slot) {
     BubbleObject& o = bubbleObjects[slot];
     const std::int16_t saved = currentPlayer;
     currentPlayer = o.owner;
-    const std::int16_t p = spawnFreeObject(o.kind, o.x, o.y, 6, o.sprite, 1);
+    const std::int16_t p = spawnFreeObject(o.kind, o.x, o.y, ObjectState::Particle, o.sprite, 1);
     currentPlayer = saved;
     if (p >= 0) {
         BubbleObject& q = bubbleObjects[p];
@@ -117,7 +115,7 @@ void endPop(int slot) {
     clearObjectMotion(static_cast<std::int16_t>(slot));
     o.vy = -1;
     o.counter = 10;
-    o.state = 8;
+    o.state = ObjectState::Drift;
     o.sprite = 139;
 }
 
@@ -125,14 +123,14 @@ void stepObject(int slot) {
     BubbleObject& o = bubbleObjects[slot];
     const int sx = (o.owner == 0 || o.owner == 1) ? shake[o.owner] : 0;
     switch (o.state) {
-    case 1:
+    case ObjectState::Idle:
         animateIdle(o);
         draw(o.sprite + o.counter, o.x + sx, o.y);
         break;
-    case 2:
+    case ObjectState::Still:
         draw(o.sprite, o.x + sx, o.y);
         break;
-    case 3:
+    case ObjectState::Falling:
         move(o);
         if (offScreen(o)) {
             freeObject(o);
@@ -145,19 +143,19 @@ void stepObject(int slot) {
             draw(o.sprite, o.x, o.y);
         }
         break;
-    case 4:
+    case ObjectState::Landing:
         if (vsMachine) break;
         draw(o.sprite + 11 + o.counter, o.x, o.y);
         if (++o.counter >= 6) {
             o.counter = 0;
-            o.state = 1;
+            o.state = ObjectState::Idle;
         }
         break;
-    case 5:
+    case ObjectState::Pop:
         draw(o.sprite + (vsMachine ? 8 : 4) + o.counter, o.x, o.y);
         if (++o.counter >= 7) endPop(slot);
         break;
-    case 6:
+    case ObjectState::Particle:
         move(o);
         ++o.counter;
         if (offScreen(o)) {
@@ -166,62 +164,62 @@ void stepObject(int slot) {
         }
         draw(vsMachine ? o.sprite + 19 + o.counter % 8 : o.sprite + 17 + o.counter % 4, o.x, o.y);
         break;
-    case 8:
+    case ObjectState::Drift:
         move(o);
         draw(o.sprite, o.x, o.y);
         if (--o.counter <= 0) freeObject(o);
         break;
-    case 9:
+    case ObjectState::MoveThenRest:
         if (o.counter != 0) {
             --o.counter;
             move(o);
         } else {
-            o.state = 2;
+            o.state = ObjectState::Still;
         }
         draw(o.sprite, o.x, o.y);
         break;
-    case 10:
+    case ObjectState::WaitThenFall:
         if (o.counter > 0) {
             --o.counter;
         } else {
-            o.state = 3;
+            o.state = ObjectState::Falling;
             o.vx = static_cast<std::int16_t>(pickRandom(0, 8) - 4);
             o.vy = static_cast<std::int16_t>(-pickRandom(0, 6));
             o.ay = 4;
         }
         draw(o.sprite, o.x, o.y);
         break;
-    case 11:
+    case ObjectState::FlyIn:
         if (o.counter != 0) {
             --o.counter;
             move(o);
         } else {
             clearObjectMotion(static_cast<std::int16_t>(slot));
-            o.state = 8;
+            o.state = ObjectState::Drift;
             o.counter = 15;
         }
         draw(o.sprite, o.x, o.y);
         break;
-    case 12:
+    case ObjectState::Vanish:
         o.x = static_cast<std::int16_t>(o.x + o.vx);
         o.y = static_cast<std::int16_t>(o.y + o.vy);
         draw(276 + o.counter, o.x, o.y);
         if (++o.counter >= 2) freeObject(o);
         break;
-    case 13:
+    case ObjectState::Delay:
         if (!vsMachine) break;
         if (o.counter > 0) {
             --o.counter;
         } else {
-            o.state = 14;
+            o.state = ObjectState::Appear;
             o.counter = 0;
         }
         break;
-    case 14:
+    case ObjectState::Appear:
         if (!vsMachine) break;
         draw(719 + o.counter, o.x, o.y);
         if (++o.counter >= 5) {
-            o.state = 1;
+            o.state = ObjectState::Idle;
             if (o.kind == CellKind::Star) {
                 o.counter = static_cast<std::int16_t>(pickRandom(0, 4));
             } else if (o.kind == CellKind::Still || o.kind == CellKind::Clock) {
@@ -231,7 +229,7 @@ void stepObject(int slot) {
             }
         }
         break;
-    case 15:
+    case ObjectState::Blink:
         if (!vsMachine) break;
         if (o.counter != 0) {
             ++o.counter;
@@ -241,7 +239,7 @@ void stepObject(int slot) {
         if (o.counter >= 7) o.counter = 0;
         draw(o.sprite + o.counter, o.x, o.y);
         break;
-    case 16:
+    case ObjectState::AttackFlight:
         if (!vsMachine) break;
         if (o.counter != 0) {
             --o.counter;
@@ -249,14 +247,14 @@ void stepObject(int slot) {
             o.y = static_cast<std::int16_t>(o.y + o.vy);
             draw(o.sprite + o.counter % 4, o.x, o.y);
         } else {
-            o.state = 17;
+            o.state = ObjectState::Arrival;
             o.sprite = 732;
             o.counter = 0;
             if (o.owner == 0 || o.owner == 1) ++players[o.owner].garbageToSend;
             draw(o.sprite, o.x, o.y);
         }
         break;
-    case 17:
+    case ObjectState::Arrival:
         if (!vsMachine) break;
         if (++o.counter >= 6) {
             freeObject(o);
@@ -264,12 +262,12 @@ void stepObject(int slot) {
         }
         draw(o.sprite + o.counter, o.x, o.y);
         break;
-    case 18:
+    case ObjectState::Released:
         if (!vsMachine) break;
         if (o.counter != 0) {
             --o.counter;
         } else {
-            o.state = 5;
+            o.state = ObjectState::Pop;
             if (o.owner == 0 || o.owner == 1) ++players[o.owner].score;
             if (o.kind == CellKind::Star) o.sprite = 641;
         }
@@ -323,7 +321,7 @@ void resetBubbleObjects() {
 
 std::int16_t spawnFreeObject(std::int16_t kind, std::int16_t x, std::int16_t y, std::int16_t state,
                              std::int16_t sprite, int fromTop) {
-    const int slot = takeSlot(fromTop, state != kAttackState);
+    const int slot = takeSlot(fromTop, state != ObjectState::AttackFlight);
     if (slot < 0) return -1;
     BubbleObject& o = bubbleObjects[slot];
     o.owner = currentPlayer;

@@ -62,26 +62,26 @@ bool land(PlayerRecord& p, std::int16_t& x, std::int16_t& y, ShotContact& contac
     if (kind == CellKind::Piercing && !pierceBubbles(x, y, contact)) return false;
     if (!snapLandingCell(x, y)) {
         // No room anywhere near: the bubble falls away.
-        const std::int16_t slot = spawnFreeObject(kind, x, y, 3, bubbleSprites[kind], 1);
+        const std::int16_t slot = spawnFreeObject(kind, x, y, ObjectState::Falling, bubbleSprites[kind], 1);
         if (slot >= 0) bubbleObjects[slot].ay = 2;
         return true;
     }
     const std::int16_t c = p.landCol, r = p.landRow;
     if (kind == CellKind::Star) {
         if (contact.touchedKind != CellKind::Empty) {
-            spawnGridObject(contact.touchedKind, c, r, 1, bubbleSprites[CellKind::Star], 0);
+            spawnGridObject(contact.touchedKind, c, r, ObjectState::Idle, bubbleSprites[CellKind::Star], 0);
             eraseColour(contact.touchedKind);
         } else {
             std::int16_t cx = c, cy = r;
             cellToPixel(cx, cy);
-            spawnFreeObject(CellKind::Effect, cx, cy, 12, bubbleSprites[CellKind::Star], 0);
+            spawnFreeObject(CellKind::Effect, cx, cy, ObjectState::Vanish, bubbleSprites[CellKind::Star], 0);
             playEffect(23);
         }
     } else if (kind == CellKind::Piercing) {
-        spawnGridObject(CellKind::Piercing, c, r, 1, bubbleSprites[CellKind::Piercing], 0);
+        spawnGridObject(CellKind::Piercing, c, r, ObjectState::Idle, bubbleSprites[CellKind::Piercing], 0);
         eraseColour(CellKind::Piercing);
     } else {
-        spawnGridObject(kind, c, r, 4, bubbleSprites[kind], 0);
+        spawnGridObject(kind, c, r, ObjectState::Landing, bubbleSprites[kind], 0);
         if (contact.starObject >= 0) {
             BubbleObject& star = bubbleObjects[contact.starObject];
             star.kind = kind;

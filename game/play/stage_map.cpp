@@ -184,6 +184,7 @@ int loadPuzzleStage(std::int16_t stage) {
 
 void placePuzzleStageBubble(std::int16_t kind, std::int16_t column, std::int16_t row) {
     player().grid[column][row] = kind;
-    const std::int16_t state = (kind == CellKind::Still || kind == CellKind::LightStill) ? 2 : 1;
+    const bool still = kind == CellKind::Still || kind == CellKind::LightStill;
+    const std::int16_t state = still ? ObjectState::Still : ObjectState::Idle;
     spawnGridObject(kind, column, row, state, bubbleSprites[kind], 0);
 }

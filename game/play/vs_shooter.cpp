@@ -54,27 +54,27 @@ int land(PlayerRecord& p, std::int16_t x, std::int16_t y, ShotContact& contact) 
     if (kind == CellKind::Piercing && !pierceBubbles(x, y, contact)) return -1;
     if (!snapLandingCell(x, y)) {
         // No room anywhere near: the bubble falls away.
-        const std::int16_t slot = spawnFreeObject(kind, x, y, 3, vsBubbleSprites[kind], 1);
+        const std::int16_t slot = spawnFreeObject(kind, x, y, ObjectState::Falling, vsBubbleSprites[kind], 1);
         if (slot >= 0) bubbleObjects[slot].ay = 2;
         return 0;
     }
     const std::int16_t c = p.landCol, r = p.landRow;
     if (kind == CellKind::Star) {
         if (contact.touchedKind != CellKind::Empty) {
-            spawnGridObject(contact.touchedKind, c, r, 1, bubbleSprites[CellKind::Star], 0);
+            spawnGridObject(contact.touchedKind, c, r, ObjectState::Idle, bubbleSprites[CellKind::Star], 0);
             return eraseColour(contact.touchedKind);
         }
         std::int16_t cx = c, cy = r;
         cellToPixel(cx, cy);
-        spawnFreeObject(CellKind::Effect, cx, cy, 12, bubbleSprites[CellKind::Star], 0);
+        spawnFreeObject(CellKind::Effect, cx, cy, ObjectState::Vanish, bubbleSprites[CellKind::Star], 0);
         playSound(23);
         return 0;
     }
     if (kind == CellKind::Piercing) {
-        spawnGridObject(CellKind::Piercing, c, r, 1, bubbleSprites[CellKind::Piercing], 0);
+        spawnGridObject(CellKind::Piercing, c, r, ObjectState::Idle, bubbleSprites[CellKind::Piercing], 0);
         return eraseColour(CellKind::Piercing);
     }
-    spawnGridObject(kind, c, r, 1, vsBubbleSprites[kind], 0);
+    spawnGridObject(kind, c, r, ObjectState::Idle, vsBubbleSprites[kind], 0);
     if (contact.starObject >= 0) {
         BubbleObject& star = bubbleObjects[contact.starObject];
         star.kind = kind;
@@ -109,7 +109,7 @@ void sendAttack(int n, std::int16_t hitX, std::int16_t hitY) {
         const int dx = pickRandom(0, 16);
         const std::int16_t slot =
             spawnFreeObject(CellKind::Effect, static_cast<std::int16_t>(hitX + dx - 8),
-                            static_cast<std::int16_t>(hitY + dy - 8), 16, kAttackPicture, 1);
+                            static_cast<std::int16_t>(hitY + dy - 8), ObjectState::AttackFlight, kAttackPicture, 1);
         if (slot < 0) {
             QueuedAttacks& q = queuedAttacks[currentPlayer];
             if (q.count < kQueuedAttacks) q.due[q.count++] = p.frameCount + s;
@@ -134,7 +134,7 @@ std::int16_t riseGarbage() {
             while (r <= kLowestStickRow && p.grid[c][r] != CellKind::Empty) ++r;
             if (r <= kLowestStickRow) {
                 const std::int16_t slot = spawnGridObject(g.kind, static_cast<std::int16_t>(c), static_cast<std::int16_t>(r),
-                                                          1, vsBubbleSprites[g.kind], 0);
+                                                          ObjectState::Idle, vsBubbleSprites[g.kind], 0);
                 if (slot >= 0) bubbleObjects[slot].counter = static_cast<std::int16_t>(pickRandom(0, 7));
             }
             g.kind = CellKind::Empty;
