@@ -96,7 +96,11 @@ void initGameState() {
     drawSprite(12, 0, 0);
     flipScreen();
     clearScreenGrey();
-    for (int n : {1, 3, 5, 6, 7, 8, 9, 10, 11, 12, 15, 17, 18, 20, 21, 22, 23, 24, 26}) loadSound(n);
+    for (int n : {Sfx::Fire, Sfx::Tick, Sfx::PopAndDrop, Sfx::Hop, Sfx::LastShot, Sfx::CeilingDown, Sfx::Pop,
+                  Sfx::DroppedLand, Sfx::Confirm, Sfx::Start, Sfx::Footstep, Sfx::FieldLost, Sfx::LauncherTurn,
+                  Sfx::Ready, Sfx::ReadyBurst, Sfx::RoundLost, Sfx::Erase, Sfx::PiercingBuzz, Sfx::StageClear}) {
+        loadSound(n);
+    }
     loadSprite(6);
     static constexpr int kRanges[][2] = {{81, 123},  {124, 166}, {167, 176}, {792, 831},  {263, 279},
                                          {926, 988}, {821, 831}, {989, 1016}, {2404, 2428}};

@@ -116,7 +116,7 @@ void showOpeningPicture() {
     drawCreditLabel();
     sceneSetupHook();
     flipScreen();
-    playSound(59);
+    playSound(Sfx::OpeningJingle);
     sceneStartHook(0, 0, 1);
     // Neither messages nor input are read here: the picture stands while its sound plays.
     const std::uint32_t start = getTick();
@@ -131,7 +131,7 @@ void startGame() {
     gameMode = options.gameMode;
     sceneEndHook(0, 1);
     roundEndHook(0, 0, 1);
-    playSound(12);
+    playSound(Sfx::Start);
     const int background = gameMode == 2 ? 2355 : 30;
     const int lastPicture = gameMode == 2 ? 80 : 78;
     loadSprite(background);

@@ -73,7 +73,7 @@ StageEnd playStage(bool& aimGuideFlag) {
             p.endFrame = p.frameCount + 80;
             roundResult = 2;
         } else if (r == 1) {
-            playSound(17);
+            playSound(Sfx::FieldLost);
             p.launcherReady = 0;
             p.missFrame = p.frameCount + 60;
             roundResult = 1;

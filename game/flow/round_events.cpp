@@ -44,7 +44,7 @@ void startShow() {
     if (attractMode == 1) return;
     const std::int32_t f = players[0].frameCount;
     if (f == 8) {
-        playSound(20);
+        playSound(Sfx::Ready);
         for (int i = 0; i < 5; ++i) {
             const std::int16_t slot = spawnFreeObject(CellKind::Effect, 128 + 16 * i, -32 - 32 * i,
                                                       ObjectState::MoveThenRest, readyLetterPictures[i], 1);
@@ -55,7 +55,7 @@ void startShow() {
             roundTextObjects[i] = slot;
         }
     } else if (f == 30) {
-        playSound(21);
+        playSound(Sfx::ReadyBurst);
         for (int i = 0; i < 5; ++i) {
             BubbleObject* o = object(roundTextObjects[i]);
             if (!o || o->kind == CellKind::Empty) continue;
@@ -100,12 +100,12 @@ void countDown(PlayerRecord& p, std::int32_t clock, Mode mode) {
         p.endFrame = clock + 10;
         roundResult = 3;
     }
-    if (left % 15 == 14) playSound(3);
+    if (left % 15 == 14) playSound(Sfx::Tick);
 
     const bool fire = mode == Mode::Puzzle ? p.inputCode == 1 : (players[0].inputCode == 1 || players[1].inputCode == 1);
     if (fire) {
         stopMusic(0);
-        playSound(11);
+        playSound(Sfx::Confirm);
         roundOver = 1;
         roundResult = 0;
         if (mode != Mode::Vs) --credits;
@@ -114,7 +114,7 @@ void countDown(PlayerRecord& p, std::int32_t clock, Mode mode) {
     const bool skip = players[0].inputCode == 11 || players[1].inputCode == 11;
     if (skip && left > 15 && (mode != Mode::Vs || peerPresent == 0)) {
         p.continueDeadline -= 15;
-        playSound(3);
+        playSound(Sfx::Tick);
     }
 }
 
@@ -206,7 +206,7 @@ void updatePuzzleRoundEvents() {
             p.endFrame += 50;
             p.shotsToDrop = 100;
         } else {
-            playSound(26);
+            playSound(Sfx::StageClear);
         }
         if (p.timeBonus > 0) p.score += p.timeBonus;
     }
@@ -220,7 +220,7 @@ void updatePuzzleRoundEvents() {
         }
         ++p.clearFrame;
     }
-    if (at(p.missFrame, -30, clock)) playSound(22);
+    if (at(p.missFrame, -30, clock)) playSound(Sfx::RoundLost);
     if (at(p.missFrame, 0, clock)) {
         if (credits != 0) {
             offerContinue(p, clock);
@@ -248,7 +248,7 @@ void updateVsRoundEvents() {
             p.mood = 6;
             spawnFlyInText(160, p.launcherY - 60, "PASSAGE TIME IS");
             stopMusic(0);
-            playSound(26);
+            playSound(Sfx::StageClear);
             ++p.roundsWon;
             spawnRoundWinMarker(who, p.roundsWon);
         }
@@ -303,11 +303,11 @@ void updateVsCpuRoundEvents() {
                     spawnText16Centred(160, 64, "CONGRATULATIONS");
                     p.shotsToDrop = 100;
                 } else {
-                    playSound(26);
+                    playSound(Sfx::StageClear);
                 }
                 if (p.timeBonus > 0) p.score += p.timeBonus;
             } else {
-                playSound(22);
+                playSound(Sfx::RoundLost);
             }
         }
         if (at(p.clearFrame, -70, clock) && !vsCpuAllClear()) playCharacterVoice(1);

@@ -44,7 +44,7 @@ void transferGarbage(const TwoFieldRules& rules) {
 }
 
 void endRound(int loser, const TwoFieldRules& rules) {
-    playSound(17);
+    playSound(Sfx::FieldLost);
     const std::int32_t now = static_cast<std::int32_t>(getTick());
     PlayerRecord& l = players[loser];
     l.launcherReady = 0;
@@ -61,7 +61,7 @@ void endRound(int loser, const TwoFieldRules& rules) {
         w.timeBonus = bonus > 50000 ? 50000 : bonus;
         if (loser == 0) {
             w.clearFrame = w.frameCount + 60;
-            playSound(22);
+            playSound(Sfx::RoundLost);
         } else {
             w.clearFrame = w.frameCount + 100;
         }

@@ -293,7 +293,7 @@ void deliverNetMessage(host::DpId from, host::DpId to, const std::uint8_t* data,
         logTrace("rcv send");
     } else if (netWordIs(data, size, "conti")) {
         stopMusic(0);
-        playSound(11);
+        playSound(Sfx::Confirm);
         roundResult = 4;
         roundOver = 1;
         netFrameReady = 1;

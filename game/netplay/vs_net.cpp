@@ -352,7 +352,7 @@ void exitNetPlay() {
 void vs_net() {
     gamePlaying = 1;
     continueOffer = 0;
-    playSound(12);
+    playSound(Sfx::Start);
     showNowLoading();
     for (const auto& r : kNetPictures) loadSprites(r[0], r[1]);
     loadCharacterAssets(1);

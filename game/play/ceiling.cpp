@@ -37,7 +37,7 @@ void lowerCeiling() {
     p.shotsToDrop = static_cast<std::int16_t>(countPresentColours(CellKind::LastColour) + 5 - playLevel +
                                               (extraShotsStage ? 4 : 0));
     if (p.fieldRegion) p.fieldRegion->translate(0, 28);
-    playEffect(8);
+    playEffect(Sfx::CeilingDown);
     checkDanger();
 }
 
@@ -65,7 +65,7 @@ void pushNewRow() {
         const std::int16_t kind = pickAllowedColour();
         spawnGridObject(kind, static_cast<std::int16_t>(c), fieldMinRow, ObjectState::Idle, vsBubbleSprites[kind], 0);
     }
-    playEffect(8);
+    playEffect(Sfx::CeilingDown);
     checkDanger();
 }
 

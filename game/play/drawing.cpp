@@ -136,7 +136,7 @@ void drawMachine(PlayerRecord& p, int w) {
         } else if (a == 9) {
             playPicture(1652, x0, ly);
             playPicture(2117, x0, ly);
-            playEffect(19);
+            playEffect(Sfx::HardLanding);
         } else if (a <= 16) {
             playPicture(a + 2108, x0, ly);
         } else if (a <= 24) {
@@ -194,7 +194,7 @@ void drawHurryAndGarbage(PlayerRecord& p, int w) {
         const int q = (180 - idle) / 12, r = (180 - idle) % 12;
         if (r >= 6) {
             playPicture(799 + q + 7 * currentPlayer, p.launcherX - 64 * w, p.launcherY);
-            if (r == 11) playEffect(3);
+            if (r == 11) playEffect(Sfx::Tick);
         } else {
             playPicture(805 + 7 * currentPlayer, p.launcherX - 64 * w, p.launcherY);
         }

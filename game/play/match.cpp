@@ -44,7 +44,7 @@ void dropFeedback(PlayerRecord& p, int dropped, int soundWithout, int soundWith)
     p.mood = 3;
     playEffect(soundWith);
     playCharacterVoice(0);
-    scheduleSound(currentPlayer, 8, 10);
+    scheduleSound(currentPlayer, 8, Sfx::DroppedLand);
 }
 
 }  // namespace
@@ -108,7 +108,7 @@ std::int16_t resolveMatch() {
         ++p.score;
     }
     const int dropped = dropUnsupported();
-    dropFeedback(p, dropped, 9, 5);
+    dropFeedback(p, dropped, Sfx::Pop, Sfx::PopAndDrop);
     return static_cast<std::int16_t>(matchCount + dropped);
 }
 
@@ -179,7 +179,7 @@ std::int16_t eraseColour(std::int16_t kind) {
     }
     matchCount = 0;
     const int dropped = dropUnsupported();
-    dropFeedback(p, dropped, 23, 23);
+    dropFeedback(p, dropped, Sfx::Erase, Sfx::Erase);
     return static_cast<std::int16_t>(dropped);
 }
 

@@ -75,7 +75,7 @@ bool land(PlayerRecord& p, std::int16_t& x, std::int16_t& y, ShotContact& contac
             std::int16_t cx = c, cy = r;
             cellToPixel(cx, cy);
             spawnFreeObject(CellKind::Effect, cx, cy, ObjectState::Vanish, bubbleSprites[CellKind::Star], 0);
-            playEffect(23);
+            playEffect(Sfx::Erase);
         }
     } else if (kind == CellKind::Piercing) {
         spawnGridObject(CellKind::Piercing, c, r, ObjectState::Idle, bubbleSprites[CellKind::Piercing], 0);
@@ -105,7 +105,7 @@ std::int16_t tail(PlayerRecord& p) {
     checkDanger();
     if (p.mood == 5) return 1;
     if (!attractMode) --p.shotsToDrop;
-    if (p.shotsToDrop == 1) playEffect(7);
+    if (p.shotsToDrop == 1) playEffect(Sfx::LastShot);
     if (p.shotsToDrop <= 0) {
         lowerCeiling();
         if (p.mood == 5) return 1;
@@ -180,29 +180,29 @@ void turnLauncher() {
     if (code == 3) {
         if (p.angle > kMinAngle) {
             --p.angle;
-            playEffect(18);
+            playEffect(Sfx::LauncherTurn);
         }
     } else if (code == 2) {
         if (p.angle < kMaxAngle) {
             ++p.angle;
-            playEffect(18);
+            playEffect(Sfx::LauncherTurn);
         }
     } else if (code == -5) {
         if (p.angle > kMinAngle) {
             --p.angle;
-            playEffect(18);
+            playEffect(Sfx::LauncherTurn);
             if (p.angle > kMinAngle) --p.angle;
         }
     } else if (code == -4) {
         if (p.angle < kMaxAngle) {
             ++p.angle;
-            playEffect(18);
+            playEffect(Sfx::LauncherTurn);
             if (p.angle < kMaxAngle) ++p.angle;
         }
     } else if (code >= 10 && code <= 79) {
         // Only 11..71 are real angles; anything beyond is held at the nearest end of the launcher.
         p.angle = clampAngle(code - 10);
-        playEffect(18);
+        playEffect(Sfx::LauncherTurn);
     }
 }
 
@@ -210,8 +210,8 @@ bool fireAndTurnLauncher() {
     PlayerRecord& p = player();
     if (p.launcherReady == 1 && (p.inputCode == 1 || p.frameCount >= p.lastShotFrame + 180)) {
         launchVelocity(p.angle, p.shotVX, p.shotVY);
-        playEffect(1);
-        if (p.currentColour == CellKind::Piercing) playSoundLoop(24);
+        playEffect(Sfx::Fire);
+        if (p.currentColour == CellKind::Piercing) playSoundLoop(Sfx::PiercingBuzz);
         p.launcherReady = 0;
         p.lastShotFrame = p.frameCount;
     }
@@ -222,7 +222,7 @@ bool fireAndTurnLauncher() {
 void moveShotQuarter(ShotFlight& s, std::int16_t& x, std::int16_t& y) {
     PlayerRecord& p = player();
     const int bounces = flightQuarterStep(s, x, y);
-    for (int b = 0; b < bounces; ++b) playEffect(3);
+    for (int b = 0; b < bounces; ++b) playEffect(Sfx::Tick);
     p.shotX = s.x;
     p.shotY = s.y;
     p.shotVX = s.vx;

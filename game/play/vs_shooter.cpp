@@ -67,7 +67,7 @@ int land(PlayerRecord& p, std::int16_t x, std::int16_t y, ShotContact& contact) 
         std::int16_t cx = c, cy = r;
         cellToPixel(cx, cy);
         spawnFreeObject(CellKind::Effect, cx, cy, ObjectState::Vanish, bubbleSprites[CellKind::Star], 0);
-        playSound(23);
+        playSound(Sfx::Erase);
         return 0;
     }
     if (kind == CellKind::Piercing) {
@@ -154,7 +154,7 @@ void placePendingGarbage() {
         p.mood = 4;
         p.moodTimer = 16;
         playCharacterVoice(2);
-        playSound(6);
+        playSound(Sfx::Hop);
         return;
     }
     // Redraw a busy column as the rules say, but never more bubbles than there are free slots and never
@@ -181,7 +181,7 @@ void placePendingGarbage() {
         p.mood = 4;
         p.moodTimer = 16;
     }
-    playSound(6);
+    playSound(Sfx::Hop);
 }
 
 std::int16_t updateVsShooter() {
@@ -213,7 +213,7 @@ std::int16_t updateVsShooter() {
         checkDanger();
         if (p.mood == 5) return 1;
         --p.shotsToDrop;
-        if (p.shotsToDrop == 1) playSound(7);
+        if (p.shotsToDrop == 1) playSound(Sfx::LastShot);
         if (p.shotsToDrop <= 0) {
             pushNewRow();
             if (p.mood == 5) return 1;
