@@ -150,7 +150,7 @@ void playPuzzleEnding(std::int16_t node) {
     drawSmallTextCentred(160, e.textY, e.text);
     sceneSetupHook();
     flipScreen();
-    playMusic(12, 0);
+    playMusic(MusicIndex::Ending, 0);
     const std::uint32_t t0 = getTick();
     sceneStartHook(0, 0, 1);
     if (node == 26) {
@@ -258,7 +258,7 @@ void playVsCpuEnding() {
     createKeepSurface(screenRect);
     saveScreenToKeep();
     sceneSetupHook();
-    playMusic(12, 0);
+    playMusic(MusicIndex::Ending, 0);
     const std::uint32_t t0 = getTick();
     std::uint32_t deadline = getTick() + 4;
 

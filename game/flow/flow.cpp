@@ -142,7 +142,7 @@ void startGame() {
     }
     if (gameMode == 2) freeSprite(2355);
     sceneSetupHook();
-    playMusic(5, 1);
+    playMusic(MusicIndex::Select, 1);
     menuGameStart = 0;
     menuNetwork = 0;
     menuReturnToDemo = 0;

@@ -85,7 +85,7 @@ void offerContinue(PlayerRecord& p, std::int32_t clock) {
     logProgress("flow: continue");
     continueOffer = 1;
     gamePlaying = 0;
-    playMusic(11, 1);
+    playMusic(MusicIndex::Continue, 1);
     p.continueDeadline = clock + CONTINUE_FRAMES;
 }
 
@@ -104,7 +104,7 @@ void countDown(PlayerRecord& p, std::int32_t clock, Mode mode) {
 
     const bool fire = mode == Mode::Puzzle ? p.inputCode == 1 : (players[0].inputCode == 1 || players[1].inputCode == 1);
     if (fire) {
-        stopMusic(0);
+        stopMusic(MusicChannel::Cd);
         playSound(Sfx::Confirm);
         roundOver = 1;
         roundResult = 0;
@@ -199,9 +199,9 @@ void updatePuzzleRoundEvents() {
     if (at(p.clearFrame, -20, clock)) {
         p.mood = 6;
         spawnFlyInText(p.launcherX, ly - 60, "PASSAGE TIME IS");
-        stopMusic(0);
+        stopMusic(MusicChannel::Cd);
         if (puzzleAllClear()) {
-            playMusic(9, 0);
+            playMusic(MusicIndex::AllClear, 0);
             spawnText16Centred(160, 64, "CONGRATULATIONS");
             p.endFrame += 50;
             p.shotsToDrop = 100;
@@ -247,7 +247,7 @@ void updateVsRoundEvents() {
             spawnRoundLetters(p, other);
             p.mood = 6;
             spawnFlyInText(160, p.launcherY - 60, "PASSAGE TIME IS");
-            stopMusic(0);
+            stopMusic(MusicChannel::Cd);
             playSound(Sfx::StageClear);
             ++p.roundsWon;
             spawnRoundWinMarker(who, p.roundsWon);
@@ -297,9 +297,9 @@ void updateVsCpuRoundEvents() {
             if (who == 0) {
                 p.mood = 6;
                 spawnFlyInText(160, p.launcherY - 60, "PASSAGE TIME IS");
-                stopMusic(0);
+                stopMusic(MusicChannel::Cd);
                 if (vsCpuAllClear()) {
-                    playMusic(9, 0);
+                    playMusic(MusicIndex::AllClear, 0);
                     spawnText16Centred(160, 64, "CONGRATULATIONS");
                     p.shotsToDrop = 100;
                 } else {

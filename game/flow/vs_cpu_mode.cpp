@@ -79,12 +79,12 @@ void showVsCpuOpponent() {
     const int r = roundNumber;
     if (r < 0 || r > 10) return;
     const EntranceWalk& w = entranceWalks[r];
-    stopMusic(0);
+    stopMusic(MusicChannel::Cd);
     loadSprites(849, 869);
     loadSprite(kWorldMap);
-    stopMusic(0);
+    stopMusic(MusicChannel::Cd);
     pumpMessage();
-    playMusic(5, 1);
+    playMusic(MusicIndex::Select, 1);
     const host::Rect view{screenRect.left + w.viewX - 160, screenRect.top + w.viewY - 120,
                           screenRect.right + w.viewX - 160, screenRect.bottom + w.viewY - 120};
     createKeepSurface(view);

@@ -119,7 +119,7 @@ void runVsMode() {
             players[0].aimGuide = (course == 1 || aimGuide1P) ? 1 : 0;
             players[1].aimGuide = (course == 1 || aimGuide2P) ? 1 : 0;
             roundOver = 0;
-            playMusic(2, 1);
+            playMusic(MusicIndex::VsMatch, 1);
             if (!playTwoFieldRound(rules, 0)) {
                 playing = false;
                 break;

@@ -292,7 +292,7 @@ void deliverNetMessage(host::DpId from, host::DpId to, const std::uint8_t* data,
     } else if (netWordIs(data, size, "send")) {
         logTrace("rcv send");
     } else if (netWordIs(data, size, "conti")) {
-        stopMusic(0);
+        stopMusic(MusicChannel::Cd);
         playSound(Sfx::Confirm);
         roundResult = 4;
         roundOver = 1;

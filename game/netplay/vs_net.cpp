@@ -367,7 +367,7 @@ void vs_net() {
     players[0].mood = 0;
     players[1].mood = 0;
     players[0].frameCount = 0;
-    playMusic(19, 1);
+    playMusic(MusicIndex::NetWaiting, 1);
     menuGameStart = 0;
     menuNetwork = 0;
     menuReturnToDemo = 1;
@@ -407,7 +407,7 @@ void vs_net() {
             }
             deadline = getTick() + FRAME_TICKS;
             roundOver = 0;
-            playMusic(2, 1);
+            playMusic(MusicIndex::VsMatch, 1);
             sendFrame = 1;
             if (!waitForKeys(1, true) || !playNetRound(rules)) {
                 exitNetPlay();

@@ -49,7 +49,7 @@ bool pierceBubbles(std::int16_t x, std::int16_t y, ShotContact& contact) {
         o.kind = CellKind::Empty;
         if (!testShotCollision(x, y, contact)) return false;
     }
-    stopMusic(7 - currentPlayer);
+    stopMusic(MusicChannel::Shooter - currentPlayer);
     return true;
 }
 
