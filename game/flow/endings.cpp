@@ -42,13 +42,7 @@ void holdClosingPicture(std::int32_t ticks) {
     while (tickDiff(getTick(), start) < ticks) pumpMessage();
 }
 
-void clearMenuFlags() {
-    menuGameStart = 0;
-    menuNetwork = 0;
-    menuReturnToDemo = 0;
-    attractMode = 0;
-    updateFileMenuItems();
-}
+void clearMenuFlags() { setFileMenu({.gameStart = 0, .network = 0, .returnToDemo = 0, .attract = 0}); }
 
 void freePuzzlePictures() {
     freeSprites(849, 863);

@@ -143,11 +143,7 @@ void startGame() {
     if (gameMode == 2) freeSprite(2355);
     sceneSetupHook();
     playMusic(MusicIndex::Select, 1);
-    menuGameStart = 0;
-    menuNetwork = 0;
-    menuReturnToDemo = 0;
-    attractMode = 0;
-    updateFileMenuItems();
+    setFileMenu({.gameStart = 0, .network = 0, .returnToDemo = 0, .attract = 0});
 
     std::int16_t play = 1;
     std::int16_t chosenCourse = 0;
@@ -174,11 +170,7 @@ void runGameFlow() {
         gamePlaying = 0;
         credits = creditsForSetting(options.creditsSetting);
         playMode = 0;
-        menuGameStart = 1;
-        menuNetwork = 1;
-        menuReturnToDemo = 0;
-        attractMode = 1;
-        updateFileMenuItems();
+        setFileMenu({.gameStart = 1, .network = 1, .returnToDemo = 0, .attract = 1});
         logProgress("flow: top, pictures %08x", static_cast<int>(loadedPicturesDigest()));
         showOpeningPicture();
 

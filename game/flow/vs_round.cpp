@@ -201,3 +201,30 @@ int loadTwoFieldMap(const char* subDirectory, int number, bool winMarkers) {
     currentPlayer = 0;
     return 1;
 }
+
+int loadTwoFieldStage(const char* subDirectory, int number, bool winMarkers) {
+    if (!loadTwoFieldMap(subDirectory, number, winMarkers)) return 0;
+    drawStageBackground();
+    currentPlayer = 0;
+    initPlayerField(88, 192, 24, 152);
+    currentPlayer = 1;
+    initPlayerField(232, 192, 168, 296);
+    currentPlayer = 0;
+    return 1;
+}
+
+void resetVsPlayers() {
+    players[0].score = 0;
+    players[0].character = 0;
+    players[0].matchesWon = 0;
+    players[1].score = 0;
+    players[1].character = 1;
+    players[1].matchesWon = 0;
+}
+
+void startVsMatch() {
+    gamePlaying = 1;
+    continueOffer = 0;
+    players[0].roundsWon = 0;
+    players[1].roundsWon = 0;
+}

@@ -53,6 +53,14 @@ void runDialog(int id, host::DialogProc proc) {
 
 }  // namespace
 
+void setFileMenu(const FileMenuState& state) {
+    menuGameStart = state.gameStart;
+    menuNetwork = state.network;
+    menuReturnToDemo = state.returnToDemo;
+    attractMode = state.attract;
+    updateFileMenuItems();
+}
+
 void updateFileMenuItems() {
     if (!pauseMenu) return;
     enableItem(CMD_RESET_OPTIONS, attractMode);

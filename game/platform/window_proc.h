@@ -13,6 +13,12 @@ extern std::int32_t aimGuide2P;
 extern std::int32_t menuGameStart;
 extern std::int32_t menuNetwork;
 extern std::int32_t menuReturnToDemo;
+// The File commands a screen offers and whether the attract cycle runs (Reset to defaults reads it).
+struct FileMenuState {
+    std::int32_t gameStart, network, returnToDemo, attract;
+};
+// Sets the three File flags and `attractMode`, then the menu's items.
+void setFileMenu(const FileMenuState& state);
 // The last horizontal mouse position, in display pixels, kept for the mouse aim.
 extern std::int32_t mouseX;
 

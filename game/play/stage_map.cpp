@@ -145,13 +145,7 @@ int loadPuzzleStage(std::int16_t stage) {
         }
         placePuzzleStageBubble(kind, b.column, b.row);
     }
-    sceneSetupHook();
-    loadSprite(stageBackground);
-    drawSprite(stageBackground, 0, 0);
-    freeSprite(stageBackground);
-    loadSprite(stageFrame);
-    drawSprite(stageFrame, 0, 0);
-    freeSprite(stageFrame);
+    drawStageBackground();
     switch (fieldLayout) {
     case 0:
         initPlayerField(160, 192, 24, 296);
@@ -171,14 +165,7 @@ int loadPuzzleStage(std::int16_t stage) {
     default:
         break;
     }
-    drawCreditLabel();
-    if (!attractMode) {
-        char text[16];
-        std::snprintf(text, sizeof text, "STAGE%3d", roundNumber);
-        drawText8(128, 4, text);
-    }
-    createKeepSurface(screenRect);
-    saveScreenToKeep();
+    finishStageScreen(true);
     return 1;
 }
 
@@ -187,4 +174,25 @@ void placePuzzleStageBubble(std::int16_t kind, std::int16_t column, std::int16_t
     const bool still = kind == CellKind::Still || kind == CellKind::LightStill;
     const std::int16_t state = still ? ObjectState::Still : ObjectState::Idle;
     spawnGridObject(kind, column, row, state, bubbleSprites[kind], 0);
+}
+
+void drawStageBackground() {
+    sceneSetupHook();
+    loadSprite(stageBackground);
+    drawSprite(stageBackground, 0, 0);
+    freeSprite(stageBackground);
+    loadSprite(stageFrame);
+    drawSprite(stageFrame, 0, 0);
+    freeSprite(stageFrame);
+}
+
+void finishStageScreen(bool stageNumber) {
+    drawCreditLabel();
+    if (stageNumber && !attractMode) {
+        char text[16];
+        std::snprintf(text, sizeof text, "STAGE%3d", roundNumber);
+        drawText8(128, 4, text);
+    }
+    createKeepSurface(screenRect);
+    saveScreenToKeep();
 }

@@ -1,11 +1,11 @@
 // A pause on one machine of a network game pauses the other, and leaving it lets both play on.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "e2e/lobby_run.h"
 #include "support/run_program.h"
 
 namespace {
@@ -36,13 +36,7 @@ NetTrace readNetTrace(const std::string& path) {
 TEST(NetPause, ThePeersPauseIsMirroredAndEndsWithIt) {
     const std::string dir = makeTempDir();
     // The joiner pauses with ESC in the first round and leaves the pause at once from its menu.
-    writeTextFile(dir + "/join_input.txt", "200 key 27 down\n200 key 27 up\n200 menu 40002\n300 close\n");
-    const int port = 20000 + (getpid() * 29 + 11) % 30000;
-    auto run = runProgram("lobbyclient", {{"ZINDLE_RUN_MS", "400000000"}},
-                          {"--port", std::to_string(port), "--timeout", "100", "--host-env", "ZINDLE_TRACE=" + dir + "/host.trace",
-                           "--join-env", "ZINDLE_INPUT=" + dir + "/join_input.txt", "--join-env",
-                           "ZINDLE_TRACE=" + dir + "/join.trace"},
-                          120);
+    auto run = runLobbyPair(dir, "200 key 27 down\n200 key 27 up\n200 menu 40002\n300 close\n", 11);
     EXPECT_EQ(run.exitCode, 0);
     const std::vector<std::string> onePause{"enter Pause Proc", "after resAll at PauseLoop"};
     const NetTrace host = readNetTrace(dir + "/host.trace");
