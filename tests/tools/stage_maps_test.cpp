@@ -78,8 +78,7 @@ int countedCells() {
 }
 
 void prepareEngine() {
-    static bool regions = false;
-    if (!regions) createFieldRegions(), regions = true;
+    createFieldRegions();
     programDir = mapDir();
     currentPlayer = 0;
     playMode = 0;
