@@ -21,7 +21,7 @@ inline constexpr int VK_SPACE = 32, VK_LEFT = 37, VK_RIGHT = 39;
 
 // A fresh home whose options file has the defaults, with the given Game Mode (1, the "Zindle 2"
 // rules, unless told; 2 is the default), shown at 320x240 (a smaller present keeps the long runs quick).
-inline std::string makeHome(const std::string& program = std::string(ZINDLE_BIN_DIR) + "/zindra", int gameMode = 1) {
+inline std::string makeHome(const std::string& program = binDir() + "/zindra", int gameMode = 1) {
     const std::string home = makeTempDir();
     const std::string dir = makeTempDir();
     writeTextFile(dir + "/input.txt", "0 close\n");

@@ -9,7 +9,7 @@
 using namespace scripted;
 
 TEST(ScriptedGame, TheLiveRunIsTheRunOfItsScriptFromAFile) {
-    const std::string program = std::string(ZINDLE_BIN_DIR) + "/zindra";
+    const std::string program = binDir() + "/zindra";
     ScriptedGame game(program, makeHome(program));
     std::int64_t lastMs = 0;
     ASSERT_TRUE(game.answer({"top", 1, {{4, VK_SPACE}}}, lastMs)) << game.seen();

@@ -19,7 +19,7 @@ constexpr std::int64_t kGameMs = 900000;  // a whole game, to its game over and 
 // Fire on the title, the play screen's choice, the course screen's keys; then the game plays itself
 // to the second top of the flow loop, and the run goes on a minute past it.
 ProgramRun playVs(const std::vector<Tap>& play, const std::vector<Tap>& course) {
-    const std::string program = std::string(ZINDLE_BIN_DIR) + "/zindra";
+    const std::string program = binDir() + "/zindra";
     ScriptedGame game(program, makeHome(program, 2));
     std::int64_t lastMs = 0;
     EXPECT_TRUE(game.answer({"top", 1, {{4, VK_SPACE}}}, lastMs)) << game.seen();

@@ -9,12 +9,32 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <thread>
 
 extern char** environ;
+
+const std::string& binDir() {
+    static const std::string dir = [] {
+        const char* other = std::getenv("ZINDLE_TEST_BIN_DIR");
+        return std::string(other && *other ? other : ZINDLE_BIN_DIR);
+    }();
+    return dir;
+}
+
+const EditionInfo& testedEdition() {
+    const char* name = std::getenv("ZINDLE_TEST_EDITION");
+    if (!name || !*name) return kEdition;
+    const std::string n = name;
+    if (n == "main2x") return kEditions[0];
+    if (n == "second2x") return kEditions[1];
+    if (n == "two") return kEditions[2];
+    std::fprintf(stderr, "ZINDLE_TEST_EDITION: no edition %s\n", name);
+    std::abort();
+}
 
 std::string makeTempDir() {
     return makeTestDir("run");
@@ -46,7 +66,7 @@ bool ProgramRun::hasLine(const std::string& kindAndFields) const {
 
 ProgramRun runProgram(const std::string& program, const std::map<std::string, std::string>& env,
                       const std::vector<std::string>& args, int timeoutSeconds) {
-    return runProgramAt(std::string(ZINDLE_BIN_DIR) + "/" + program, env, args, timeoutSeconds);
+    return runProgramAt(binDir() + "/" + program, env, args, timeoutSeconds);
 }
 
 namespace {

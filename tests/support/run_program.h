@@ -5,6 +5,15 @@
 #include <string>
 #include <vector>
 
+#include "platform/edition.h"
+
+// The directory of the programs under test: ZINDLE_TEST_BIN_DIR when set (another edition's build
+// tree), else this build's bin directory.
+const std::string& binDir();
+// The edition those programs were built as: ZINDLE_TEST_EDITION (main2x, second2x or two) when set,
+// else this build's.
+const EditionInfo& testedEdition();
+
 struct ProgramRun {
     int exitCode = -1;
     std::string home;                // the fresh ZINDLE_HOME of the run
@@ -14,7 +23,7 @@ struct ProgramRun {
     bool hasLine(const std::string& kindAndFields) const;
 };
 
-// Runs build/bin/<program> with ZINDLE_HOST=headless, a fresh ZINDLE_HOME, a trace file and the
+// Runs <binDir()>/<program> with ZINDLE_HOST=headless, a fresh ZINDLE_HOME, a trace file and the
 // given extra environment and arguments; waits for it (at most timeoutSeconds).
 ProgramRun runProgram(const std::string& program, const std::map<std::string, std::string>& env,
                       const std::vector<std::string>& args = {}, int timeoutSeconds = 120);
