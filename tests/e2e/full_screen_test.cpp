@@ -1,7 +1,7 @@
 // The real SDL window on a virtual X display: full screen shows the whole picture, enlarged by the
 // largest whole multiple that fits and centred, on desktops of other sizes, with and without a
 // window manager, in both display modes and after the window is resized; the desktop knows the
-// window by its class; without a display the programs say so.
+// window by its class and shows its icon; without a display the programs say so.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -9,7 +9,6 @@
 #include <iterator>
 #include <thread>
 
-#include "platform/edition.h"
 #include "support/run_program.h"
 #include "support/xvfb.h"
 
@@ -55,6 +54,19 @@ bool showsWholePicture(const XvfbDisplay& display, BackgroundProgram& game, cons
     return whole;
 }
 
+// The game's window on the display, found by its class (the edition's window name); "" when none.
+std::string gameWindow(const XvfbDisplay& display) {
+    const std::string name = testedEdition().windowName;
+    const std::string id = display.tool({"xdotool", "search", "--class", "^" + name + "$"});
+    return id.substr(0, id.find('\n'));
+}
+
+// A game started on the display in SDL mode, with a prepared home.
+std::map<std::string, std::string> sdlGame(const XvfbDisplay& display, const std::string& home) {
+    return {{"ZINDLE_HOST", ""},       {"ZINDLE_WINDOWED", ""},     {"ZINDLE_HOME", home},
+            {"ZINDLE_RUN_MS", "120000"}, {"DISPLAY", display.name()}, {"SDL_AUDIODRIVER", "dummy"}};
+}
+
 class FullScreen : public testing::TestWithParam<FullScreenCase> {};
 
 TEST_P(FullScreen, ShowsTheWholePictureScaledAndCentred) {
@@ -72,25 +84,16 @@ TEST_P(FullScreen, ShowsTheWholePictureScaledAndCentred) {
                       .exitCode,
                   0);
     }
-    BackgroundProgram game(std::string(ZINDLE_BIN_DIR) + "/zindra",
-                           {{"ZINDLE_HOST", ""}, {"ZINDLE_WINDOWED", ""}, {"ZINDLE_HOME", home},
-                            {"ZINDLE_RUN_MS", "120000"}, {"DISPLAY", display.name()}, {"SDL_AUDIODRIVER", "dummy"}},
-                           home + "/errors.txt");
+    BackgroundProgram game(binDir() + "/zindra", sdlGame(display, home), home + "/errors.txt");
     const int pw = c.mode640 ? 640 : 320, ph = c.mode640 ? 480 : 240;
     int scale = 0;
     const Screenshot::Box full = expectedBox(c.width, c.height, pw, ph, scale);
     EXPECT_TRUE(showsWholePicture(display, game, full, scale, "fullscreen_" + caseName(c)));
 
-    // The desktop tells the window by its class.
-    const std::string className = kEdition.windowName;
-    std::string id = display.tool({"xdotool", "search", "--class", "^" + className + "$"});
-    id = id.substr(0, id.find('\n'));
-    ASSERT_FALSE(id.empty());
-    EXPECT_EQ(display.tool({"xprop", "-id", id, "WM_CLASS"}),
-              "WM_CLASS(STRING) = \"" + className + "\", \"" + className + "\"\n");
-
     if (!c.windowManager) {
         // Made smaller from outside, the window shows the picture within its new size.
+        const std::string id = gameWindow(display);
+        ASSERT_FALSE(id.empty());
         display.tool({"xdotool", "windowsize", id, "800", "600"});
         const Screenshot::Box resized = expectedBox(800, 600, pw, ph, scale);
         EXPECT_TRUE(showsWholePicture(display, game, resized, scale, "resized_" + caseName(c)));
@@ -110,12 +113,33 @@ INSTANTIATE_TEST_SUITE_P(Displays, FullScreen,
                                          FullScreenCase{1920, 1080, true, false}),
                          [](const testing::TestParamInfo<FullScreenCase>& info) { return caseName(info.param); });
 
+// The desktop tells the window by its class, the edition's window name.
+TEST(Display, TheDesktopKnowsTheWindowByItsClass) {
+    XvfbDisplay display(1280, 960, false);
+    ASSERT_TRUE(display.ready());
+    const std::string home = makeTempDir();
+    ASSERT_EQ(runProgram("zindle-setup", {{"ZINDLE_HOME", home}}).exitCode, 0);
+    BackgroundProgram game(binDir() + "/zindra", sdlGame(display, home));
+    std::string id;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while ((id = gameWindow(display)).empty() && game.running() && std::chrono::steady_clock::now() < end) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    ASSERT_FALSE(id.empty());
+    const std::string className = testedEdition().windowName;
+    EXPECT_EQ(display.tool({"xprop", "-id", id, "WM_CLASS"}),
+              "WM_CLASS(STRING) = \"" + className + "\", \"" + className + "\"\n");
+    EXPECT_NE(display.tool({"xprop", "-id", id, "_NET_WM_ICON"}).find("Icon (32 x 32)"), std::string::npos);
+    game.terminate();
+    EXPECT_EQ(game.wait(30), 0);
+}
+
 // Without a display (and not headless) every program that opens a window says what to set and
 // ends with a failure.
 TEST(NoDisplay, ProgramsSayWhatToSetAndFail) {
     for (const char* program : {"zindra", "frontend"}) {
         const std::string home = makeTempDir();
-        BackgroundProgram run(std::string(ZINDLE_BIN_DIR) + "/" + program,
+        BackgroundProgram run(binDir() + "/" + program,
                               {{"ZINDLE_HOST", ""}, {"ZINDLE_HOME", home}, {"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""},
                                {"SDL_VIDEODRIVER", ""}},
                               home + "/errors.txt");
