@@ -129,7 +129,13 @@ TEST(Display, TheDesktopKnowsTheWindowByItsClass) {
     const std::string className = testedEdition().windowName;
     EXPECT_EQ(display.tool({"xprop", "-id", id, "WM_CLASS"}),
               "WM_CLASS(STRING) = \"" + className + "\", \"" + className + "\"\n");
-    EXPECT_NE(display.tool({"xprop", "-id", id, "_NET_WM_ICON"}).find("Icon (32 x 32)"), std::string::npos);
+    // The icon is set just after the window is made.
+    std::string icon;
+    while ((icon = display.tool({"xprop", "-id", id, "_NET_WM_ICON"})).find("Icon (32 x 32)") == std::string::npos &&
+           std::chrono::steady_clock::now() < end) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    EXPECT_NE(icon.find("Icon (32 x 32)"), std::string::npos) << icon;
     game.terminate();
     EXPECT_EQ(game.wait(30), 0);
 }
