@@ -10,7 +10,7 @@ PACKAGES=(
   libsdl2-dev libsdl2-mixer-dev libimgui-dev libstb-dev libenet-dev
   libcairo2-dev libfreetype-dev fonts-dejavu-core libvorbis-dev libpng-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth
+  xvfb xauth x11-utils xdotool openbox
   clang-14 libclang-rt-14-dev
 )
 
@@ -30,6 +30,8 @@ install_packages() {
   fi
 }
 
+JOBS="$(nproc 2>/dev/null || echo 4)"
+
 configure_and_build() {
   # Arguments: extra cmake options, then "--" and the targets (none means all).
   local opts=() targets=()
@@ -37,47 +39,80 @@ configure_and_build() {
   [ $# -gt 0 ] && shift
   targets=("$@")
   cmake -S "$ROOT" -B "$BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo "${opts[@]}" >/dev/null
-  local jobs
-  jobs="$(nproc 2>/dev/null || echo 4)"
   if [ ${#targets[@]} -gt 0 ]; then
-    cmake --build "$BUILD" --parallel "$jobs" --target "${targets[@]}"
+    cmake --build "$BUILD" --parallel "$JOBS" --target "${targets[@]}"
   else
-    cmake --build "$BUILD" --parallel "$jobs"
+    cmake --build "$BUILD" --parallel "$JOBS"
   fi
+}
+
+# The other two editions' programs, each in a tree of its own (build-two, build-second2x), for the
+# end-to-end tests that depend on the edition. They build alongside the main build at a lower
+# priority, so they take the cores it leaves idle; the main build gets the trees' bin directories
+# from edition_trees_option.
+OTHER_EDITIONS=(two second2x)
+edition_trees_option() {
+  local list=() e
+  for e in "${OTHER_EDITIONS[@]}"; do list+=("$e=$ROOT/build-$e/bin"); done
+  local IFS=';'
+  echo "-DZINDLE_EDITION_TREES=${list[*]}"
+}
+start_edition_builds() {
+  EDITION_PIDS=()
+  local e tree
+  for e in "${OTHER_EDITIONS[@]}"; do
+    tree="$ROOT/build-$e"
+    mkdir -p "$tree"
+    ( cmake -S "$ROOT" -B "$tree" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZINDLE_TESTS=OFF -DZINDLE_EDITION="$e" &&
+        nice -n 10 cmake --build "$tree" --parallel "$JOBS" --target zindra zindle-setup lobbyclient ) >"$tree/build.log" 2>&1 &
+    EDITION_PIDS+=($!)
+  done
+}
+finish_edition_builds() {
+  local i status=0
+  for i in "${!OTHER_EDITIONS[@]}"; do
+    if ! wait "${EDITION_PIDS[$i]}"; then
+      echo "edition ${OTHER_EDITIONS[$i]}: the build failed"
+      cat "$ROOT/build-${OTHER_EDITIONS[$i]}/build.log"
+      status=1
+    fi
+  done
+  return $status
 }
 
 # The fuzz targets (tests/fuzz) in a tree of their own, build-fuzz, with clang and ASan+UBSan.
 FUZZ_BUILD="$ROOT/build-fuzz"
 build_fuzz_targets() {
-  CC=clang-14 CXX=clang++-14 cmake -S "$ROOT" -B "$FUZZ_BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZINDLE_FUZZ=ON >/dev/null
-  cmake --build "$FUZZ_BUILD" --parallel "$(nproc 2>/dev/null || echo 4)" >"$FUZZ_BUILD/build.log" 2>&1 ||
-    { cat "$FUZZ_BUILD/build.log"; return 1; }
+  mkdir -p "$FUZZ_BUILD"
+  CC=clang-14 CXX=clang++-14 cmake -S "$ROOT" -B "$FUZZ_BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZINDLE_FUZZ=ON >/dev/null &&
+    cmake --build "$FUZZ_BUILD" --parallel "$JOBS" >"$FUZZ_BUILD/build.log" 2>&1 ||
+    { cat "$FUZZ_BUILD/build.log" 2>/dev/null; return 1; }
 }
 
-# For ./test: the fuzz build starts alongside the main build, and every harness runs over its seeds
-# plus a short budget alongside the tests; finish_fuzz waits and reports (non-zero when one failed).
+# For ./test: the fuzz tree builds alongside the main build; once both are built, every harness runs
+# over its seeds plus a short budget alongside the tests (niced: the harnesses run for a fixed time,
+# so the tests lose the least). finish_fuzz waits and reports, non-zero when one failed.
 start_fuzz_build() {
-  build_fuzz_targets &
-  FUZZ_BUILD_PID=$!
+  mkdir -p "$FUZZ_BUILD"
+  rm -f "$FUZZ_BUILD/build.status"
+  ( build_fuzz_targets >"$FUZZ_BUILD/build.out" 2>&1; echo $? >"$FUZZ_BUILD/build.status" ) &
 }
 start_fuzz_run() {
   local seconds="$1"
-  FUZZ_RUN_LOG="$FUZZ_BUILD/run.log"
-  if ! wait "$FUZZ_BUILD_PID"; then
-    FUZZ_RUN_PID=""
-    return 0
-  fi
-  # Niced: the harnesses run for a fixed time, so the tests beside them lose the least.
-  nice -n 10 "$ROOT/tests/fuzz/run" all "$seconds" >"$FUZZ_RUN_LOG" 2>&1 &
+  (
+    until [ -f "$FUZZ_BUILD/build.status" ]; do sleep 1; done
+    if [ "$(cat "$FUZZ_BUILD/build.status")" != 0 ]; then
+      cat "$FUZZ_BUILD/build.out"
+      echo "fuzz: the fuzz targets did not build"
+      exit 1
+    fi
+    exec nice -n 10 "$ROOT/tests/fuzz/run" all "$seconds"
+  ) >"$FUZZ_BUILD/run.log" 2>&1 &
   FUZZ_RUN_PID=$!
 }
 finish_fuzz() {
-  if [ -z "$FUZZ_RUN_PID" ]; then
-    echo "fuzz: the fuzz targets did not build"
-    return 1
-  fi
   local status=0
   wait "$FUZZ_RUN_PID" || status=$?
-  cat "$FUZZ_RUN_LOG"
+  cat "$FUZZ_BUILD/run.log"
   return $status
 }
