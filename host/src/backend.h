@@ -91,7 +91,9 @@ void resetBackend();
 std::unique_ptr<Backend> makeSdlBackend();
 std::unique_ptr<Backend> makeHeadlessBackend();
 
-// The FNV-1a hash of a frame's 320x240 RGB565 pixels (a 640x480 frame is read at every other pixel).
+// The hash of a frame's 320x240 RGB565 pixels (a 640x480 frame is read at every other pixel): each row's
+// pixels four to a 64-bit word, the first in the low bits; from 0xcbf29ce484222325, each word does
+// h = (h ^ word) * 0x100000001b3, then h ^= h >> 32.
 std::uint64_t frameHash(const std::uint16_t* pixels, int width, int height);
 
 }  // namespace host::detail
