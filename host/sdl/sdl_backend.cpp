@@ -183,6 +183,7 @@ void SdlBackend::fitLogicalSize(int width, int height) {
 void SdlBackend::present(const std::uint16_t* pixels, int width, int height) {
     ++frames_;
     if (!renderer_ || !pixels) return;
+    traceFrame(frames_, pixels, width, height);  // where a trace is read: start-up timing
     if (!texture_ || textureW_ != width || textureH_ != height) {
         if (texture_) SDL_DestroyTexture(texture_);
         texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STREAMING, width, height);

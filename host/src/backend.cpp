@@ -4,7 +4,11 @@
 #include <bit>
 #include <cstring>
 
+#include <cstdio>
+#include <string>
+
 #include "settings.h"
+#include "trace.h"
 
 namespace host::detail {
 namespace {
@@ -22,6 +26,13 @@ Backend& backend() {
 void resetBackend() {
     delete current;
     current = nullptr;
+}
+
+void traceFrame(std::int64_t n, const std::uint16_t* pixels, int width, int height) {
+    if (!traceRead()) return;
+    char hash[32];
+    std::snprintf(hash, sizeof hash, "%016llx", static_cast<unsigned long long>(frameHash(pixels, width, height)));
+    trace("frame " + std::to_string(n) + " " + hash);
 }
 
 std::uint64_t frameHash(const std::uint16_t* pixels, int width, int height) {

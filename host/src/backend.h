@@ -95,5 +95,7 @@ std::unique_ptr<Backend> makeHeadlessBackend();
 // pixels four to a 64-bit word, the first in the low bits; from 0xcbf29ce484222325, each word does
 // h = (h ^ word) * 0x100000001b3, then h ^= h >> 32.
 std::uint64_t frameHash(const std::uint16_t* pixels, int width, int height);
+// The trace line "frame <n> <hash>" of a presented frame, hashed only when the trace is read.
+void traceFrame(std::int64_t n, const std::uint16_t* pixels, int width, int height);
 
 }  // namespace host::detail
