@@ -22,7 +22,8 @@ public:
     bool openWindow(const std::string& caption) override;
     void closeWindow() override;
     void pumpEvents() override;
-    void idle() override { SDL_Delay(1); }
+    void idle() override;
+    void wake() override;
     void setCursorVisible(bool visible) override { SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE); }
     BoxAnswer messageBox(const std::string& caption, const std::string& text, BoxButtons buttons) override;
     int screenWidth() override;
@@ -55,6 +56,11 @@ public:
 
 private:
     void handle(const SDL_Event& e);
+    // Sleeps until `untilMs` of our clock or the next event, which it handles.
+    void waitForEvent(std::uint64_t untilMs);
+    // Counts one poll of a loop; once the loop is seen waiting, sleeps until the tick changes or an
+    // event comes (true then).
+    bool sleepIfWaiting();
     void fitLogicalSize(int width, int height);
     // Menus and dialogs (sdl_ui.cpp): Dear ImGui over the frozen picture.
     bool uiEvent(const SDL_Event& e);  // true when the event belongs to the menu or dialog
@@ -65,9 +71,15 @@ private:
     void leaveUi();
     SDL_Rect pictureRect() const;
     void drawPictureAndMenu(bool menuUsable);
+    bool dialogFrameDue(const DialogState& d);
 
     std::uint64_t start_ = 0;
     std::uint64_t lastPump_ = 0;
+    // Empty peeks and clock reads within one tick with no frame shown: a loop that is waiting.
+    std::uint64_t pollTick_ = ~0ull;
+    std::int64_t pollFrames_ = -1;
+    int polls_ = 0;
+    Uint32 wakeEvent_ = 0;  // the event type wake() pushes
     bool videoUp_ = false;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
@@ -82,6 +94,9 @@ private:
     int dialogDepth_ = 0;
     int rawKeyDialogs_ = 0;  // open dialogs that read the keys themselves
     std::uint64_t lastUiFrame_ = 0;
+    int uiSettle_ = 0;  // dialog frames still to draw after an interface event
+    std::int64_t framesAtDialogDraw_ = -1;
+    std::uint64_t dialogSignature_ = 0, lastDialogDraw_ = 0;
     std::vector<SDL_Joystick*> joysticks_;
 };
 

@@ -30,8 +30,11 @@ public:
     virtual void closeWindow() = 0;
     // Turns waiting platform events (and scripted input) into queued messages.
     virtual void pumpEvents() = 0;
-    // Nothing is queued: give the processor back for at most one millisecond.
+    // Nothing is queued: give the processor back until something can have changed (an event, or
+    // the next tick of the clock the programs wait on).
     virtual void idle() = 0;
+    // Ends the main thread's wait in idle() early (called from other threads).
+    virtual void wake() {}
     virtual void setCursorVisible(bool visible) = 0;
     virtual BoxAnswer messageBox(const std::string& caption, const std::string& text, BoxButtons buttons) = 0;
     virtual int screenWidth() = 0;
