@@ -86,7 +86,8 @@ bool SdlBackend::sleepIfWaiting() {
         pollFrames_ = frames_;
         polls_ = 0;
     }
-    if (++polls_ < kPollsBeforeSleep || messagesWaiting() || SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) return false;
+    // Messages a busy wait leaves queued are no reason to stay awake: it reads none until it ends.
+    if (++polls_ < kPollsBeforeSleep || SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) return false;
     waitForEvent((tick + 1) * kTickMs);
     return true;
 }
@@ -236,6 +237,7 @@ void SdlBackend::present(const std::uint16_t* pixels, int width, int height) {
 }
 
 void SdlBackend::shutdown() {
+    audio().close();  // waits for an opening still under way, which SDL_Quit must not meet
     shutdownUi();
     closeWindow();
     if (videoUp_) SDL_QuitSubSystem(SDL_INIT_VIDEO);

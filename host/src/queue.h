@@ -8,8 +8,6 @@ namespace host::detail {
 void queueInput(std::uint32_t message, WParam wParam, LParam lParam);
 // The program's main window (the first one created), 0 before it exists.
 WindowHandle mainWindowHandle();
-// Whether any message (posted, input or the quit) waits to be taken.
-bool messagesWaiting();
 // Modal loops: take the first posted message only, or the first input message (the key state
 // follows it as a peek would). False when there is none.
 bool takePostedMessage(Message& out);

@@ -86,11 +86,6 @@ void queueInput(std::uint32_t message, WParam wParam, LParam lParam) {
 
 WindowHandle mainWindowHandle() { return mainHandle; }
 
-bool messagesWaiting() {
-    std::lock_guard lock(queueMutex);
-    return !posted.empty() || !input.empty() || quitPosted;
-}
-
 bool takePostedMessage(Message& out) {
     std::lock_guard lock(queueMutex);
     if (posted.empty()) return false;
