@@ -351,7 +351,7 @@ void printFigures() {
     row("front end idle on its menu", frontShare, "%", loopName, loopShare, 0.5);
 
     double gameFirst = INFINITY, loopFirst = INFINITY;
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < 5; ++i) {  // the least of five each, taken in turns: start-up times vary most
         Env traced = gameEnv;
         traced["ZINDLE_TRACE"] = "";
         gameFirst = std::min(gameFirst, secondsToFirstPicture({kBin + "/zindra"}, traced, dir.path + "/game.trace"));
