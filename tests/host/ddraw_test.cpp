@@ -4,6 +4,7 @@
 
 #include "host/ddraw.h"
 #include "host/gdi.h"
+#include "backend.h"
 
 namespace {
 
@@ -186,6 +187,38 @@ TEST(Gdi, MemoryBitmapsAndStockBrushes) {
     EXPECT_EQ(bitmap->pixels[5], host::colorRefToRgb565(host::rgb(128, 128, 128)));
     EXPECT_EQ(memory->getPixel(3, 0), host::CLR_INVALID);
     EXPECT_EQ(memory->setPixel(-1, 0, host::rgb(1, 1, 1)), host::CLR_INVALID);
+}
+
+}  // namespace
+
+namespace {
+
+// The frame hash as the trace line documents it, word by word.
+std::uint64_t documentedFrameHash(const std::vector<std::uint16_t>& picture) {  // 320x240
+    std::uint64_t h = 0xcbf29ce484222325ull;
+    for (std::size_t i = 0; i < picture.size(); i += 4) {
+        std::uint64_t word = 0;
+        for (int k = 0; k < 4; ++k) word |= std::uint64_t{picture[i + k]} << (16 * k);
+        h = (h ^ word) * 0x100000001b3ull;
+        h ^= h >> 32;
+    }
+    return h;
+}
+
+TEST(FrameHash, FollowsItsDefinitionAtBothDisplaySizes) {
+    std::vector<std::uint16_t> picture(320 * 240), doubled(640 * 480);
+    for (int y = 0; y < 240; ++y)
+        for (int x = 0; x < 320; ++x) {
+            const auto p = static_cast<std::uint16_t>(x * 131 + y * 977 + (x * y) % 7);
+            picture[y * 320 + x] = p;
+            // Only the even pixels of even rows are read; the others differ so that reading them shows.
+            for (int d = 0; d < 4; ++d) doubled[(2 * y + d / 2) * 640 + 2 * x + d % 2] = d ? static_cast<std::uint16_t>(~p) : p;
+        }
+    const std::uint64_t expected = documentedFrameHash(picture);
+    EXPECT_EQ(host::detail::frameHash(picture.data(), 320, 240), expected);
+    EXPECT_EQ(host::detail::frameHash(doubled.data(), 640, 480), expected);
+    picture[320 * 240 - 1] ^= 1;
+    EXPECT_NE(host::detail::frameHash(picture.data(), 320, 240), expected);
 }
 
 }  // namespace
