@@ -53,4 +53,10 @@ TEST(Lobby, TwoGamesMeetAndStepTheSameFields) {
         EXPECT_EQ(fields.second, it->second.first) << "frame " << frame;
     }
     EXPECT_GE(common, 50);
+    // The host tells its player that the other one left, in the edition's words.
+    std::ifstream hostTrace(dir + "/host.trace");
+    const std::string lost = std::string("box \"") + testedEdition().windowName + "\" \"" + testedEdition().networkLostText + "\"";
+    bool told = false;
+    for (std::string line; std::getline(hostTrace, line);) told = told || line.find(lost) != std::string::npos;
+    EXPECT_TRUE(told) << lost;
 }
