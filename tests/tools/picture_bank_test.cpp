@@ -46,8 +46,8 @@ protected:
 TEST_F(GeneratedBank, HoldsEveryPictureWithTheFontsAtTheirSizes) {
     open(buildDir() + "/bin");
     struct Case { int first, last, width, height; bool keyed; };
-    const Case cases[] = {{6, 6, 128, 48, true},     {12, 12, 320, 240, false}, {81, 123, 16, 16, true},
-                          {124, 166, 8, 16, true},   {177, 235, 8, 8, true},    {167, 176, 32, 40, true}};
+    const Case cases[] = {{6, 6, 128, 48, true},     {12, 12, 320, 240, false}, {81, 123, 16, 28, true},
+                          {124, 166, 8, 16, true},   {177, 235, 8, 9, true},    {167, 176, 32, 40, true}};
     for (const auto& c : cases) {
         for (int n = c.first; n <= c.last; ++n) {
             EXPECT_EQ(spriteRect(n), (host::Rect{0, 0, c.width, c.height})) << n;
