@@ -1,0 +1,182 @@
+// A tour of the game's screens: headless runs drive the real game through the attract pages, the
+// select screens, puzzle play with its route, tally, ending, staff roll and name entry, a lost
+// stage with its continue, the VS CPU entrance, cut-scene and result, and a two-player match with
+// the pause. One capture per screen goes into build/tour/, laid out on build/tour/contact-sheet.png
+// for looking the art over; the test holds that every screen was reached and shows a picture.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "e2e/fixture_maps.h"
+#include "e2e/scripted_game.h"
+#include "support/run_program.h"
+
+using namespace scripted;
+
+namespace {
+
+// One capture: `offset` frames after the `occurrence`-th progress text named `text` (negative
+// offsets look back from it).
+struct Shot {
+    std::string label;
+    std::string text;
+    int occurrence;
+    int offset;
+};
+
+std::string tourDir() { return std::string(ZINDLE_BIN_DIR) + "/../tour"; }
+
+// A copy of a home, so that every run starts from the same options (a name entry stores a record).
+std::string copyOf(const std::string& home) {
+    const std::string copy = makeTempDir();
+    fs::copy(home, copy, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    return copy;
+}
+
+// Runs the script once for its progress texts, then again capturing the frames of the shots, and
+// files each capture in the tour folder under its label. Both runs start from the home as given.
+void captureShots(const std::string& program, const std::string& home, const std::string& script,
+                  std::int64_t runMs, const std::vector<Shot>& shots) {
+    const std::string dir = makeTempDir();
+    writeTextFile(dir + "/input.txt", script);
+    std::map<std::string, std::string> env = {
+        {"ZINDLE_HOME", copyOf(home)}, {"ZINDLE_INPUT", dir + "/input.txt"}, {"ZINDLE_RUN_MS", std::to_string(runMs)}};
+    const auto progress = progressOf(runProgramAt(program, env, {}, 300));
+    std::vector<int> frames;
+    std::string list;
+    for (const Shot& s : shots) {
+        int seen = 0, frame = -1;
+        for (const Progress& p : progress) {
+            if (named(p.text, s.text) && ++seen == s.occurrence) {
+                frame = p.lastFrame + s.offset;
+                break;
+            }
+        }
+        ASSERT_GT(frame, 0) << s.label << ": no \"" << s.text << "\" #" << s.occurrence;
+        frames.push_back(frame);
+        list += (list.empty() ? "" : ",") + std::to_string(frame);
+    }
+    const std::string shotsDir = makeTempDir();
+    auto withCapture = env;
+    withCapture["ZINDLE_HOME"] = copyOf(home);
+    withCapture["ZINDLE_CAPTURE"] = shotsDir + ":" + list;
+    runProgramAt(program, withCapture, {}, 300);
+    for (std::size_t i = 0; i < shots.size(); ++i) {
+        char name[32];
+        std::snprintf(name, sizeof name, "/frame-%06d.png", frames[i]);
+        const fs::path from = shotsDir + name;
+        ASSERT_TRUE(fs::exists(from)) << shots[i].label << " at frame " << frames[i];
+        EXPECT_GT(fs::file_size(from), 1500u) << shots[i].label << ": a blank screen";
+        fs::copy_file(from, tourDir() + "/" + shots[i].label + ".png", fs::copy_options::overwrite_existing);
+    }
+}
+
+std::vector<Tap> choose(int vk) { return {{2, vk}, {5, VK_SPACE}}; }
+
+class ScreenTour : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        fs::remove_all(tourDir());
+        fs::create_directories(tourDir());
+    }
+    static void TearDownTestSuite() {
+        // The sheet of every capture so far, for the eye.
+        runProgramAt(std::string(ZINDLE_BIN_DIR) + "/../toolbin/assetgen", {}, {"--frame-sheet", tourDir()});
+    }
+};
+
+const std::string kGame = std::string(ZINDLE_BIN_DIR) + "/zindra";
+
+}  // namespace
+
+TEST_F(ScreenTour, AttractPages) {
+    const std::string home = makeHome(kGame);
+    captureShots(kGame, home, "# no input: the attract cycle\n", 200000,
+                 {{"01-title", "title", 1, 90},
+                  {"01-title-scene", "title", 1, 30},
+                  {"01-title-emblems", "title", 1, 60},
+                  {"02-logo", "title out", 1, 40},
+                  {"03-puzzle-demo", "puzzle demo", 1, 120},
+                  {"04-how-to-play", "how to play", 1, 150},
+                  {"05-best5-puzzle", "how to play out", 1, -290},
+                  {"06-best5-vs-cpu", "how to play out", 1, -95},
+                  {"07-vs-cpu-demo", "vs cpu demo", 1, 150},
+                  {"08-opening", "opening", 1, 100}});
+}
+
+TEST_F(ScreenTour, PuzzleRouteEndingAndNameEntry) {
+    const std::vector<int> maps = {0,  1,  2,  3,  4,  15, 16, 17, 18, 19, 35,  36,  37,  38,  39,
+                                   55, 56, 57, 58, 59, 80, 81, 82, 83, 84, 130, 131, 132, 133, 134};
+    const std::string program = makeProgramDir(maps, {});
+    const std::string home = makeHome(program);
+    ScriptedGame game(program, copyOf(home));
+    std::int64_t lastMs = 0;
+    ASSERT_TRUE(game.answer({"top", 1, {{4, VK_SPACE}}}, lastMs));
+    ASSERT_TRUE(game.answer({"select play", 1, choose(VK_LEFT)}, lastMs)) << game.seen();
+    const int route[6][2] = {{0, VK_LEFT}, {1, VK_RIGHT}, {4, VK_RIGHT}, {8, VK_LEFT}, {12, VK_LEFT}, {17, VK_RIGHT}};
+    for (const auto& r : route) {
+        ASSERT_TRUE(game.answer({"route " + std::to_string(r[0]), 1, choose(r[1])}, lastMs)) << game.seen();
+    }
+    // Two letters, then the name entry waits on the third.
+    ASSERT_TRUE(game.answer({"name entry", 1, {{2, VK_RIGHT}, {4, VK_SPACE}, {6, VK_SPACE}, {8, VK_RIGHT}}, 600000},
+                            lastMs))
+        << game.seen();
+    captureShots(program, home, game.script(), lastMs + 5000,
+                 {{"10-select-play", "select play", 1, 1},
+                  {"11-route-map", "route 0", 1, 1},
+                  {"12-stage-start", "stage 000", 1, 12},
+                  {"13-tally", "stage 001", 1, -20},
+                  {"14-ending", "ending", 1, 20},
+                  {"15-staff-roll", "ending", 1, 400},
+                  {"16-name-entry", "name entry", 1, 12}});
+}
+
+TEST_F(ScreenTour, LostStageContinueAndGameOver) {
+    const std::string program = makeProgramDir({}, {0});
+    const std::string home = makeHome(program);
+    ScriptedGame game(program, copyOf(home));
+    std::int64_t lastMs = 0;
+    ASSERT_TRUE(game.answer({"top", 1, {{4, VK_SPACE}}}, lastMs));
+    ASSERT_TRUE(game.answer({"select play", 1, choose(VK_LEFT)}, lastMs)) << game.seen();
+    ASSERT_TRUE(game.answer({"route 0", 1, choose(VK_LEFT)}, lastMs)) << game.seen();
+    ASSERT_TRUE(game.answer({"game over", 1, {}}, lastMs)) << game.seen();
+    captureShots(program, home, game.script(), lastMs + 5000,
+                 {{"20-continue", "continue", 1, 40}, {"21-game-over", "game over", 1, 30}});
+}
+
+TEST_F(ScreenTour, VsCpuEntranceCutSceneAndResult) {
+    const std::string home = makeHome(kGame);
+    ScriptedGame game(kGame, copyOf(home));
+    std::int64_t lastMs = 0;
+    ASSERT_TRUE(game.answer({"top", 1, {{4, VK_SPACE}}}, lastMs));
+    ASSERT_TRUE(game.answer({"select play", 1, {{5, VK_SPACE}}}, lastMs)) << game.seen();
+    ASSERT_TRUE(game.answer({"select course", 1, {{5, VK_SPACE}}}, lastMs)) << game.seen();
+    ASSERT_TRUE(game.answer({"continue", 1, {}}, lastMs)) << game.seen();
+    captureShots(kGame, home, game.script(), lastMs + 5000,
+                 {{"30-select-course", "select course", 1, 1},
+                  {"31-entrance", "entrance 1", 1, 30},
+                  {"32-cut-scene", "vs cpu map 001", 1, -40},
+                  {"33-vs-cpu-stage", "vs cpu stage 1", 1, 40},
+                  {"34-vs-cpu-result", "continue", 1, -4},
+                  {"35-vs-cpu-continue", "continue", 1, 30}});
+}
+
+TEST_F(ScreenTour, TwoPlayerMatchAndPause) {
+    const std::string home = makeHome(kGame);
+    ScriptedGame game(kGame, copyOf(home));
+    std::int64_t lastMs = 0;
+    ASSERT_TRUE(game.answer({"top", 1, {{4, VK_SPACE}}}, lastMs));
+    ASSERT_TRUE(game.answer({"select play", 1, {{2, VK_RIGHT}, {5, VK_SPACE}}}, lastMs)) << game.seen();
+    ASSERT_TRUE(game.answer({"select course", 1, {{5, VK_SPACE}}}, lastMs)) << game.seen();
+    // Escape in the second round pauses the game for the rest of the run.
+    ASSERT_TRUE(game.answer({"vs round 2", 1, {{40, 27}}}, lastMs)) << game.seen();
+    captureShots(kGame, home, game.script(), lastMs + 5000,
+                 {{"40-vs-round", "vs round 1", 1, 40},
+                  {"41-vs-result", "vs round 2", 1, -4},
+                  {"42-pause", "vs round 2", 1, 41}});
+}
