@@ -130,9 +130,12 @@ TEST_F(ScreenTour, PuzzleRouteEndingAndNameEntry) {
                  {{"10-select-play", "select play", 1, 1},
                   {"11-route-map", "route 0", 1, 1},
                   {"12-stage-start", "stage 000", 1, 12},
+                  {"12-stage-ready", "stage 000", 1, 24},
                   {"13-tally", "stage 001", 1, -20},
-                  {"14-ending", "ending", 1, 20},
+                  {"14-ending", "ending", 1, 2},
                   {"15-staff-roll", "ending", 1, 400},
+                  {"15-score", "name entry", 1, -1},
+                  {"15-closing", "name entry", 1, 0},
                   {"16-name-entry", "name entry", 1, 12}});
 }
 
@@ -160,8 +163,9 @@ TEST_F(ScreenTour, VsCpuEntranceCutSceneAndResult) {
     captureShots(kGame, home, game.script(), lastMs + 5000,
                  {{"30-select-course", "select course", 1, 1},
                   {"31-entrance", "entrance 1", 1, 30},
-                  {"32-cut-scene", "vs cpu map 001", 1, -40},
-                  {"33-vs-cpu-stage", "vs cpu stage 1", 1, 40},
+                  {"32-cut-scene", "vs cpu stage 1", 1, 40},
+                  {"32-cut-scene-later", "vs cpu stage 1", 1, 120},
+                  {"33-vs-cpu-stage", "vs cpu map 001", 1, 40},
                   {"34-vs-cpu-result", "continue", 1, -4},
                   {"35-vs-cpu-continue", "continue", 1, 30}});
 }
@@ -179,4 +183,24 @@ TEST_F(ScreenTour, TwoPlayerMatchAndPause) {
                  {{"40-vs-round", "vs round 1", 1, 40},
                   {"41-vs-result", "vs round 2", 1, -4},
                   {"42-pause", "vs round 2", 1, 41}});
+}
+
+TEST_F(ScreenTour, ShortPuzzleCourseGoodScreen) {
+    std::vector<int> maps;
+    for (int m = 0; m < 413; ++m) maps.push_back(m);
+    const std::string program = makeProgramDir(maps, {});
+    const std::string home = makeHome(program);
+    {
+        // The "Zindle 2X" rules (Game Mode 2), where puzzle mode has a short course.
+        std::fstream f(home + "/windows/zindle2.dat", std::ios::in | std::ios::out | std::ios::binary);
+        const char two[2] = {2, 0};
+        f.write(two, 2);
+    }
+    ScriptedGame game(program, copyOf(home));
+    std::int64_t lastMs = 0;
+    ASSERT_TRUE(game.answer({"top", 1, {{4, VK_SPACE}}}, lastMs));
+    ASSERT_TRUE(game.answer({"select play", 1, choose(VK_LEFT)}, lastMs)) << game.seen();
+    ASSERT_TRUE(game.answer({"select course", 1, {{2, 38}, {5, VK_SPACE}}}, lastMs)) << game.seen();
+    ASSERT_TRUE(game.answer({"good", 1, {}}, lastMs)) << game.seen();
+    captureShots(program, home, game.script(), lastMs + 5000, {{"17-good", "good", 1, 1}});
 }

@@ -46,10 +46,21 @@ void bigText(cairo_t* cr, double w, double h, const char* label, std::uint32_t f
     textInBox(cr, label, 2, 2, w - 4, h - 4, fill, outline);
 }
 
-void bubbleScatter(cairo_t* cr, double w, double h, int count, int seed, double rmin, double rmax) {
-    for (int i = 0; i < count; ++i) {
+struct Box {
+    double x, y, w, h;
+};
+
+// Scattered bubbles that keep out of the given boxes (where a picture's lettering stands).
+void bubblesClearOf(cairo_t* cr, double w, double h, int count, int seed, double rmin, double rmax,
+                    std::initializer_list<Box> keepOut) {
+    for (int i = 0, drawn = 0; drawn < count && i < 50 * count; ++i) {
         const double r = rmin + unit(seed, i * 3) * (rmax - rmin);
-        ball(cr, unit(seed, i * 3 + 1) * w, unit(seed, i * 3 + 2) * h, r, bubbleShades(1 + i % 8), 1.0);
+        const double x = unit(seed, i * 3 + 1) * w, y = unit(seed, i * 3 + 2) * h;
+        bool clear = true;
+        for (const Box& b : keepOut) clear = clear && (x + r < b.x || x - r > b.x + b.w || y + r < b.y || y - r > b.y + b.h);
+        if (!clear) continue;
+        ball(cr, x, y, r, bubbleShades(1 + drawn % 8), 1.0);
+        ++drawn;
     }
 }
 
@@ -859,7 +870,7 @@ void drawScreenPicture(int n, const ManifestEntry& entry, Picture& out) {
         case 5:
             roundedRect(cr, 2, 2, w - 4, h - 4, 16);
             fillShaded(cr, kNight, 2, h - 2, 2);
-            bubbleScatter(cr, w, h, 14, 5, 4, 9);
+            bubblesClearOf(cr, w, h, 14, 5, 4, 9, {{16, 16, w - 32.0, 92}});
             textInBox(cr, "THANK YOU", 20, 20, w - 40, 44, kGold.light, 3);
             textInBox(cr, "FOR PLAYING", 30, 70, w - 60, 34, kWhite, 2.5);
             break;
@@ -999,7 +1010,8 @@ void drawScreenPicture(int n, const ManifestEntry& entry, Picture& out) {
             break;
         case 759:
             drawScene(cr, 0);
-            bubbleScatter(cr, w, h, 20, 759, 5, 10);
+            // Bubbles float around the two lines of the screen's text (rows 40 and 160), not behind them.
+            bubblesClearOf(cr, w, h, 20, 759, 5, 10, {{0, 34, 320, 40}, {0, 154, 320, 40}});
             break;
         case 921:
             cairo_new_path(cr);
