@@ -22,9 +22,10 @@ Picture largeGlyph(int code) {
     return renderPixelGlyph(gameFontGlyph(code), look);
 }
 
-// Pictures of the 8-pixel font are 8x16 with the glyph on rows 3..9, outlined.
+// Pictures of the 8-pixel font are 8x16 with the glyph on rows 4..10, outlined: centred on the
+// middle of the cell, and 16 rows down its lowest row is that of the 16-pixel font.
 Picture mediumGlyph(int code) {
-    GlyphLook look{8, 16, 1, 3, 1, 1, 0xFFFFFF, 0x90D8FF};
+    GlyphLook look{8, 16, 1, 4, 1, 1, 0xFFFFFF, 0x90D8FF};
     look.outline = true;
     look.edge = 0x102048;
     return renderPixelGlyph(gameFontGlyph(code), look);
