@@ -72,7 +72,9 @@ void captureShots(const std::string& program, const std::string& home, const std
         const fs::path from = shotsDir + name;
         ASSERT_TRUE(fs::exists(from)) << shots[i].label << " at frame " << frames[i];
         EXPECT_GT(fs::file_size(from), 1500u) << shots[i].label << ": a blank screen";
-        fs::copy_file(from, tourDir() + "/" + shots[i].label + ".png", fs::copy_options::overwrite_existing);
+        const std::string to = tourDir() + "/" + shots[i].label + ".png";
+        fs::copy_file(from, to + ".tmp", fs::copy_options::overwrite_existing);
+        fs::rename(to + ".tmp", to);
     }
 }
 
@@ -80,12 +82,10 @@ std::vector<Tap> choose(int vk) { return {{2, vk}, {5, VK_SPACE}}; }
 
 class ScreenTour : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        fs::remove_all(tourDir());
-        fs::create_directories(tourDir());
-    }
+    // Each test files its own captures (the runner may start every test in a process of its own,
+    // several at once), and the sheet is laid out again from all of them after each.
+    static void SetUpTestSuite() { fs::create_directories(tourDir()); }
     static void TearDownTestSuite() {
-        // The sheet of every capture so far, for the eye.
         runProgramAt(std::string(ZINDLE_BIN_DIR) + "/../toolbin/assetgen", {}, {"--frame-sheet", tourDir()});
     }
 };

@@ -1,6 +1,7 @@
 // `assetgen --contact-sheet <dir>`: every picture of the bank small, with its number, on pages of
 // 240 and on one sheet of all, so that the art can be looked over at a glance.
 #include <cairo.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -143,10 +144,12 @@ bool writeFrameSheet(const GeneratorOptions& options) {
         art::text(cr, files[i].stem().string().c_str(), x, y + kFrameH + kLabelH - 4, 11, 0xE8E8E8, art::Align::Left, 0);
     }
     cairo_destroy(cr);
+    // Written aside and renamed, so that a sheet being remade at the same time is never read torn.
     const std::string out = options.outDir + "/contact-sheet.png";
-    ok = cairo_surface_write_to_png(sheet, out.c_str()) == CAIRO_STATUS_SUCCESS && ok;
+    const std::string temp = out + "." + std::to_string(getpid());
+    ok = cairo_surface_write_to_png(sheet, temp.c_str()) == CAIRO_STATUS_SUCCESS && ok;
     cairo_surface_destroy(sheet);
-    return ok;
+    return ok && std::rename(temp.c_str(), out.c_str()) == 0;
 }
 
 const RegisterGenerator kFrameSheet("frame-sheet", 1001, writeFrameSheet);
