@@ -78,8 +78,6 @@ void captureShots(const std::string& program, const std::string& home, const std
     }
 }
 
-std::vector<Tap> choose(int vk) { return {{2, vk}, {5, VK_SPACE}}; }
-
 class ScreenTour : public ::testing::Test {
 protected:
     // Each test files its own captures (the runner may start every test in a process of its own,
@@ -110,18 +108,11 @@ TEST_F(ScreenTour, AttractPages) {
 }
 
 TEST_F(ScreenTour, PuzzleRouteEndingAndNameEntry) {
-    const std::vector<int> maps = {0,  1,  2,  3,  4,  15, 16, 17, 18, 19, 35,  36,  37,  38,  39,
-                                   55, 56, 57, 58, 59, 80, 81, 82, 83, 84, 130, 131, 132, 133, 134};
-    const std::string program = makeProgramDir(maps, {});
+    const std::string program = makeProgramDir(kRouteMaps, {});
     const std::string home = makeHome(program);
     ScriptedGame game(program, copyOf(home));
     std::int64_t lastMs = 0;
-    ASSERT_TRUE(game.answer({"top", 1, {{4, VK_SPACE}}}, lastMs));
-    ASSERT_TRUE(game.answer({"select play", 1, choose(VK_LEFT)}, lastMs)) << game.seen();
-    const int route[6][2] = {{0, VK_LEFT}, {1, VK_RIGHT}, {4, VK_RIGHT}, {8, VK_LEFT}, {12, VK_LEFT}, {17, VK_RIGHT}};
-    for (const auto& r : route) {
-        ASSERT_TRUE(game.answer({"route " + std::to_string(r[0]), 1, choose(r[1])}, lastMs)) << game.seen();
-    }
+    ASSERT_TRUE(answerRouteToNode27(game, lastMs));
     // Two letters, then the name entry waits on the third.
     ASSERT_TRUE(game.answer({"name entry", 1, {{2, VK_RIGHT}, {4, VK_SPACE}, {6, VK_SPACE}, {8, VK_RIGHT}}, 600000},
                             lastMs))
