@@ -195,3 +195,45 @@ TEST_F(ScreenTour, ShortPuzzleCourseGoodScreen) {
     ASSERT_TRUE(game.answer({"good", 1, {}}, lastMs)) << game.seen();
     captureShots(program, home, game.script(), lastMs + 5000, {{"17-good", "good", 1, 1}});
 }
+
+// The other endings: each route ends at a node of the top row, whose ending picture is its own.
+struct EndingRoute {
+    int node;
+    int choices[6][2];  // the route node of each choice and the key that takes it
+};
+
+void PrintTo(const EndingRoute& e, std::ostream* os) { *os << "the route to node " << e.node; }
+
+class ScreenTourEnding : public ScreenTour, public ::testing::WithParamInterface<EndingRoute> {};
+
+TEST_P(ScreenTourEnding, EndingPicture) {
+    const EndingRoute& e = GetParam();
+    std::vector<int> maps;
+    for (int m = 0; m < 413; ++m) maps.push_back(m);
+    const std::string program = makeProgramDir(maps, {});
+    const std::string home = makeHome(program);
+    ScriptedGame game(program, copyOf(home));
+    std::int64_t lastMs = 0;
+    ASSERT_TRUE(game.answer({"top", 1, {{4, VK_SPACE}}}, lastMs));
+    ASSERT_TRUE(game.answer({"select play", 1, choose(VK_LEFT)}, lastMs)) << game.seen();
+    for (const auto& c : e.choices) {
+        ASSERT_TRUE(game.answer({"route " + std::to_string(c[0]), 1, choose(c[1])}, lastMs)) << game.seen();
+    }
+    ASSERT_TRUE(game.answer({"ending " + std::to_string(e.node), 1, {}, 600000}, lastMs)) << game.seen();
+    const std::string label = "14-ending-" + std::to_string(e.node);
+    std::vector<Shot> shots = {{label, "ending", 1, 2}};
+    // The medal slides aside for its ribbon, the free ending changes its picture.
+    if (e.node == 22) shots.push_back({label + "-later", "ending", 1, 4});
+    if (e.node == 26) shots.push_back({label + "-later", "ending", 1, 44});
+    captureShots(program, home, game.script(), lastMs + 30000, shots);
+}
+
+constexpr int L = VK_LEFT, R = VK_RIGHT;
+INSTANTIATE_TEST_SUITE_P(
+    Routes, ScreenTourEnding,
+    ::testing::Values(EndingRoute{21, {{0, L}, {1, L}, {3, L}, {6, L}, {10, L}, {15, L}}},
+                      EndingRoute{22, {{0, L}, {1, L}, {3, L}, {6, L}, {10, L}, {15, R}}},
+                      EndingRoute{23, {{0, L}, {1, L}, {3, L}, {6, L}, {10, R}, {16, R}}},
+                      EndingRoute{24, {{0, R}, {2, R}, {5, R}, {9, R}, {14, L}, {19, L}}},
+                      EndingRoute{26, {{0, R}, {2, R}, {5, R}, {9, R}, {14, R}, {20, R}}}),
+    [](const ::testing::TestParamInfo<EndingRoute>& info) { return "Node" + std::to_string(info.param.node); });

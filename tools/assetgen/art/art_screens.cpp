@@ -733,12 +733,12 @@ void ending(cairo_t* cr, int n, int w, int h) {
             drawCreature(cr, 0, p, 56, 108, 1.3);
             break;
         case 449:  // a wedding
-            drawCreature(cr, 0, p, 72, 128, 1.5);
-            drawCreature(cr, 2, p, 120, 128, 1.5);
-            heart(cr, 96, 44, 14);
-            fillShaded(cr, kRose, 30, 58, 1.5);
+            drawCreature(cr, 0, p, 72, 114, 1.5);
+            drawCreature(cr, 2, p, 120, 114, 1.5);
+            heart(cr, 96, 40, 14);
+            fillShaded(cr, kRose, 26, 54, 1.5);
             for (int i = 0; i < 6; ++i) {
-                heart(cr, 24 + i * 29, 16 + (i % 2) * 8, 5);
+                heart(cr, 24 + i * 29, 13 + (i % 2) * 8, 5);
                 fillFlat(cr, i % 2 ? kRose.light : kRose.base, 1.0);
             }
             break;

@@ -123,7 +123,7 @@ std::vector<ManifestEntry> build() {
     b.one(279, 16, 16, true, "grey bubble", K::Bubble);
     addBubbleSet(b, 280, false);
     b.one(448, 160, 120, false, "ending: treasure box", K::Screen);
-    b.one(449, 192, 136, false, "ending: wedding", K::Screen);
+    b.one(449, 192, 120, false, "ending: wedding", K::Screen);
     b.one(450, 160, 120, false, "ending: medal ceremony", K::Screen);
     b.one(451, 64, 64, true, "ending: medal", K::Screen);
     b.one(452, 160, 120, false, "ending: king", K::Screen);
