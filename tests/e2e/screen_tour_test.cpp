@@ -1,8 +1,10 @@
 // A tour of the game's screens: headless runs drive the real game through the attract pages, the
-// select screens, puzzle play with its route, tally, ending, staff roll and name entry, a lost
-// stage with its continue, the VS CPU entrance, cut-scene and result, and a two-player match with
-// the pause. One capture per screen goes into build/tour/, laid out on build/tour/contact-sheet.png
-// for looking the art over; the test holds that every screen was reached and shows a picture.
+// select screens, puzzle play with its route, tally, every ending, staff roll, score and name
+// entry, the good screen of the short course, a lost stage with its continue and game over, the
+// VS CPU entrance, cut-scene, lost and won stages and name entry, and a two-player match with its
+// result and the pause. One capture per screen goes into build/tour/, laid out on
+// build/tour/contact-sheet.png for looking the art over; the test holds that every screen was
+// reached and shows a picture.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -237,3 +239,48 @@ INSTANTIATE_TEST_SUITE_P(
                       EndingRoute{24, {{0, R}, {2, R}, {5, R}, {9, R}, {14, L}, {19, L}}},
                       EndingRoute{26, {{0, R}, {2, R}, {5, R}, {9, R}, {14, R}, {20, R}}}),
     [](const ::testing::TestParamInfo<EndingRoute>& info) { return "Node" + std::to_string(info.param.node); });
+
+namespace {
+
+// A program directory whose VS CPU maps `numbers` are a chain of two colours from the ceiling to
+// the last row in both fields: the first bubble that lands loses, so the player who waits wins the
+// first stages (the computer of the third stage waits longer).
+std::string vsCpuWinProgram(const std::vector<int>& numbers) {
+    const std::string program = makeProgramDir({}, {});
+    const fs::path dir = fs::path(program).parent_path();
+    const fs::path com = dir / "COM";
+    fs::remove(com);
+    fs::create_directory(com);
+    for (const auto& e : fs::directory_iterator(fs::path(ZINDLE_BIN_DIR) / "COM"))
+        fs::create_symlink(e.path(), com / e.path().filename());
+    std::vector<MapBubble> chain;
+    for (int r = 0; r <= 10; ++r) chain.push_back({2 + r % 2, 3, r});
+    for (int n : numbers) {
+        char name[16];
+        std::snprintf(name, sizeof name, "%03d.map", n);
+        fs::remove(com / name);
+        writeMap(com / name, {2, 3}, chain);
+        // The two-field layout.
+        std::fstream f(com / name, std::ios::in | std::ios::out | std::ios::binary);
+        const char layout[2] = {2, 0};
+        f.write(layout, 2);
+    }
+    return program;
+}
+
+}  // namespace
+
+TEST_F(ScreenTour, VsCpuStageWonAndNameEntry) {
+    const std::string program = vsCpuWinProgram({13, 14, 15});
+    const std::string home = makeHome(program);
+    ScriptedGame game(program, copyOf(home));
+    std::int64_t lastMs = 0;
+    ASSERT_TRUE(game.answer({"top", 1, {{4, VK_SPACE}}}, lastMs));
+    ASSERT_TRUE(game.answer({"select play", 1, {{5, VK_SPACE}}}, lastMs)) << game.seen();
+    ASSERT_TRUE(game.answer({"select course", 1, {{2, 38}, {5, VK_SPACE}}}, lastMs)) << game.seen();
+    ASSERT_TRUE(game.answer({"name entry", 1, {{2, VK_SPACE}}}, lastMs)) << game.seen();
+    captureShots(program, home, game.script(), lastMs + 5000,
+                 {{"36-vs-cpu-won", "vs cpu stage 2", 1, -4},
+
+                  {"38-vs-cpu-name-entry", "name entry", 1, 8}});
+}
