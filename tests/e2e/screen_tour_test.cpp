@@ -4,10 +4,12 @@
 // VS CPU entrance, cut-scene, lost and won stages and name entry, and a two-player match with its
 // result and the pause. One capture per screen goes into build/tour/, laid out on
 // build/tour/contact-sheet.png for looking the art over; the test holds that every screen was
-// reached and shows a picture.
+// reached and shows a picture. The other five endings join the tour with ZINDLE_TOUR=all:
+//     ZINDLE_TOUR=all ctest -R ScreenTour -j4
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <set>
 #include <sstream>
@@ -209,6 +211,9 @@ void PrintTo(const EndingRoute& e, std::ostream* os) { *os << "the route to node
 class ScreenTourEnding : public ScreenTour, public ::testing::WithParamInterface<EndingRoute> {};
 
 TEST_P(ScreenTourEnding, EndingPicture) {
+    // Five more whole games: the full tour asks for them, the everyday run keeps to node 27's.
+    const char* tour = std::getenv("ZINDLE_TOUR");
+    if (!tour || std::string(tour) != "all") GTEST_SKIP() << "ZINDLE_TOUR=all tours every ending";
     const EndingRoute& e = GetParam();
     std::vector<int> maps;
     for (int m = 0; m < 413; ++m) maps.push_back(m);

@@ -1,7 +1,8 @@
-// The game's fonts: the 16-pixel font (81-123), the 8-pixel font (124-166, 8x16 glyphs), the
-// count-down digits (167-176), the small font (177-235) and the 8x8 font sheet (6, codes 32-127).
-// The codes between '9' and 'A' carry the marks the game's texts use: ':' a full stop, ';' an
-// exclamation mark, '<' the name entry's back mark, '=' a points mark, '>' its end mark.
+// The game's fonts: the 16-pixel font (81-123, 16x28 glyphs), the 8-pixel font (124-166, 8x16),
+// the count-down digits (167-176), the small font (177-235, 8x9) and the 8x8 font sheet (6, codes
+// 32-127). The text fonts and the sheet are our pixel font, drawn whole pixels at a time. The codes
+// between '9' and 'A' carry the marks the game's texts use: ':' a full stop, ';' an exclamation
+// mark, '<' the name entry's back mark, '=' a points mark, '>' its end mark.
 #include <string>
 
 #include "canvas.h"
