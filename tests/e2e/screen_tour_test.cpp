@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <set>
 #include <sstream>
 #include <string>
@@ -92,7 +93,7 @@ protected:
     }
 };
 
-const std::string kGame = std::string(ZINDLE_BIN_DIR) + "/zindra";
+const std::string kGame = binDir() + "/zindra";
 
 }  // namespace
 
@@ -184,13 +185,8 @@ TEST_F(ScreenTour, ShortPuzzleCourseGoodScreen) {
     std::vector<int> maps;
     for (int m = 0; m < 413; ++m) maps.push_back(m);
     const std::string program = makeProgramDir(maps, {});
-    const std::string home = makeHome(program);
-    {
-        // The "Zindle 2X" rules (Game Mode 2), where puzzle mode has a short course.
-        std::fstream f(home + "/windows/zindle2.dat", std::ios::in | std::ios::out | std::ios::binary);
-        const char two[2] = {2, 0};
-        f.write(two, 2);
-    }
+    // The "Zindle 2X" rules (Game Mode 2), where puzzle mode has a short course.
+    const std::string home = makeHome(program, 2);
     ScriptedGame game(program, copyOf(home));
     std::int64_t lastMs = 0;
     ASSERT_TRUE(game.answer({"top", 1, {{4, VK_SPACE}}}, lastMs));
@@ -256,7 +252,7 @@ std::string vsCpuWinProgram(const std::vector<int>& numbers) {
     const fs::path com = dir / "COM";
     fs::remove(com);
     fs::create_directory(com);
-    for (const auto& e : fs::directory_iterator(fs::path(ZINDLE_BIN_DIR) / "COM"))
+    for (const auto& e : fs::directory_iterator(fs::path(binDir()) / "COM"))
         fs::create_symlink(e.path(), com / e.path().filename());
     std::vector<MapBubble> chain;
     for (int r = 0; r <= 10; ++r) chain.push_back({2 + r % 2, 3, r});
