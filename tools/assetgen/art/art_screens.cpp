@@ -73,6 +73,17 @@ void wrapped(int w, int h, const std::function<void(double, double)>& draw) {
         for (int dx = -1; dx <= 1; ++dx) draw(dx * w, dy * h);
 }
 
+// A path through the points, closed when asked.
+void polyline(cairo_t* cr, std::initializer_list<std::pair<double, double>> points, bool closed) {
+    bool first = true;
+    for (const auto& [x, y] : points) {
+        if (first) cairo_move_to(cr, x, y);
+        else cairo_line_to(cr, x, y);
+        first = false;
+    }
+    if (closed) cairo_close_path(cr);
+}
+
 // A four-pointed sparkle.
 void sparkle(cairo_t* cr, double cx, double cy, double r, std::uint32_t rgb, double alpha) {
     star(cr, cx, cy, r, r * 0.28, 4);
@@ -123,11 +134,7 @@ void wallpaperTile(cairo_t* cr, int w, int h, Wallpaper kind) {
         cairo_fill(cr);
         // A lattice of fine gold lines with a sparkle in each diamond.
         wrapped(w, h, [&](double ox, double oy) {
-            cairo_move_to(cr, ox, oy + h / 2.0);
-            cairo_line_to(cr, ox + w / 2.0, oy);
-            cairo_line_to(cr, ox + w, oy + h / 2.0);
-            cairo_line_to(cr, ox + w / 2.0, oy + h);
-            cairo_close_path(cr);
+            polyline(cr, {{ox, oy + h / 2.0}, {ox + w / 2.0, oy}, {ox + w, oy + h / 2.0}, {ox + w / 2.0, oy + h}}, true);
         });
         setColour(cr, kGold.dark, 0.45);
         cairo_set_line_width(cr, 1.0);
@@ -193,11 +200,7 @@ void wallpaperTile(cairo_t* cr, int w, int h, Wallpaper kind) {
         cairo_fill(cr);
         // Diagonal bands, then a large glossy bubble and two small ones rising past it.
         wrapped(w, h, [&](double ox, double oy) {
-            cairo_move_to(cr, ox, oy + h);
-            cairo_line_to(cr, ox + w * 0.5, oy + h);
-            cairo_line_to(cr, ox + w, oy);
-            cairo_line_to(cr, ox + w * 0.5, oy);
-            cairo_close_path(cr);
+            polyline(cr, {{ox, oy + h}, {ox + w * 0.5, oy + h}, {ox + w, oy}, {ox + w * 0.5, oy}}, true);
         });
         setColour(cr, 0x4064BC, 1.0);
         cairo_fill(cr);
@@ -214,15 +217,11 @@ void wallpaperTile(cairo_t* cr, int w, int h, Wallpaper kind) {
         cairo_fill(cr);
         // A quilted gold: diamonds with a light upper and a dark lower edge, a stud at each corner.
         wrapped(w, h, [&](double ox, double oy) {
-            cairo_move_to(cr, ox, oy + h / 2.0);
-            cairo_line_to(cr, ox + w / 2.0, oy);
-            cairo_line_to(cr, ox + w, oy + h / 2.0);
+            polyline(cr, {{ox, oy + h / 2.0}, {ox + w / 2.0, oy}, {ox + w, oy + h / 2.0}}, false);
             setColour(cr, 0xF8E0A0, 0.9);
             cairo_set_line_width(cr, 1.5);
             cairo_stroke(cr);
-            cairo_move_to(cr, ox, oy + h / 2.0);
-            cairo_line_to(cr, ox + w / 2.0, oy + h);
-            cairo_line_to(cr, ox + w, oy + h / 2.0);
+            polyline(cr, {{ox, oy + h / 2.0}, {ox + w / 2.0, oy + h}, {ox + w, oy + h / 2.0}}, false);
             setColour(cr, 0xC89030, 0.9);
             cairo_stroke(cr);
             cairo_new_path(cr);
