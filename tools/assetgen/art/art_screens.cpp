@@ -108,10 +108,13 @@ void ghostBubble(cairo_t* cr, double cx, double cy, double r, std::uint32_t rim,
 }
 
 void wallpaperTile(cairo_t* cr, int w, int h, Wallpaper kind) {
-    const auto checker = [&](const Shades& s) {
+    const auto paintBase = [&](std::uint32_t rgb) {
         cairo_rectangle(cr, 0, 0, w, h);
-        setColour(cr, s.base);
+        setColour(cr, rgb);
         cairo_fill(cr);
+    };
+    const auto checker = [&](const Shades& s) {
+        paintBase(s.base);
         cairo_rectangle(cr, 0, 0, w / 2.0, h / 2.0);
         cairo_rectangle(cr, w / 2.0, h / 2.0, w / 2.0, h / 2.0);
         setColour(cr, s.light, 0.35);
@@ -129,9 +132,7 @@ void wallpaperTile(cairo_t* cr, int w, int h, Wallpaper kind) {
     };
     switch (kind) {
     case Wallpaper::Ranking:
-        cairo_rectangle(cr, 0, 0, w, h);
-        setColour(cr, kNight.base);
-        cairo_fill(cr);
+        paintBase(kNight.base);
         // A lattice of fine gold lines with a sparkle in each diamond.
         wrapped(w, h, [&](double ox, double oy) {
             polyline(cr, {{ox, oy + h / 2.0}, {ox + w / 2.0, oy}, {ox + w, oy + h / 2.0}, {ox + w / 2.0, oy + h}}, true);
@@ -153,9 +154,7 @@ void wallpaperTile(cairo_t* cr, int w, int h, Wallpaper kind) {
         const bool over = kind == Wallpaper::GameOver;
         const std::uint32_t base = over ? 0x402850 : 0x5868B0, rim = over ? 0x684880 : 0x8090D0,
                             shine = over ? 0x8C70A8 : 0xC0CCF0;
-        cairo_rectangle(cr, 0, 0, w, h);
-        setColour(cr, base);
-        cairo_fill(cr);
+        paintBase(base);
         wrapped(w, h, [&](double ox, double oy) {
             ghostBubble(cr, ox + 10, oy + 10, 7, rim, shine);
             ghostBubble(cr, ox + 25, oy + 24, 4, rim, shine);
@@ -195,9 +194,7 @@ void wallpaperTile(cairo_t* cr, int w, int h, Wallpaper kind) {
         sparkle(cr, w * 0.75, h * 0.75, 3, kWhite, 0.35);
         break;
     case Wallpaper::TitleBlue:
-        cairo_rectangle(cr, 0, 0, w, h);
-        setColour(cr, 0x3858B0);
-        cairo_fill(cr);
+        paintBase(0x3858B0);
         // Diagonal bands, then a large glossy bubble and two small ones rising past it.
         wrapped(w, h, [&](double ox, double oy) {
             polyline(cr, {{ox, oy + h}, {ox + w * 0.5, oy + h}, {ox + w, oy}, {ox + w * 0.5, oy}}, true);
@@ -212,9 +209,7 @@ void wallpaperTile(cairo_t* cr, int w, int h, Wallpaper kind) {
         sparkle(cr, w * 0.52, h * 0.86, 3, 0xD8E8FF, 0.7);
         break;
     case Wallpaper::TitleGold:
-        cairo_rectangle(cr, 0, 0, w, h);
-        setColour(cr, 0xF0C060);
-        cairo_fill(cr);
+        paintBase(0xF0C060);
         // A quilted gold: diamonds with a light upper and a dark lower edge, a stud at each corner.
         wrapped(w, h, [&](double ox, double oy) {
             polyline(cr, {{ox, oy + h / 2.0}, {ox + w / 2.0, oy}, {ox + w, oy + h / 2.0}}, false);
