@@ -24,6 +24,7 @@ std::int32_t menuGameStart = 0;
 std::int32_t menuNetwork = 0;
 std::int32_t menuReturnToDemo = 0;
 std::int32_t mouseX = 0;
+std::uint32_t mouseMoves = 0;
 
 namespace {
 
@@ -247,6 +248,7 @@ host::LResult mainWndProc(host::WindowHandle window, std::uint32_t message, host
     }
     case host::WM_MOUSEMOVE:
         mouseX = static_cast<std::int16_t>(lParam & 0xFFFF);
+        ++mouseMoves;
         break;
     case host::WM_LBUTTONDOWN:
         // While the pause menu is up a click is the menu's own, never a fire.

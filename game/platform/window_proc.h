@@ -15,6 +15,9 @@ extern std::int32_t menuNetwork;
 extern std::int32_t menuReturnToDemo;
 // The last horizontal mouse position, in display pixels, kept for the mouse aim.
 extern std::int32_t mouseX;
+// How many moves of the mouse the window has seen, so the mouse aim can tell a moved mouse from a
+// position it already had.
+extern std::uint32_t mouseMoves;
 
 host::LResult mainWndProc(host::WindowHandle window, std::uint32_t message, host::WParam wParam, host::LParam lParam);
 // One menu command (the whole wParam of WM_COMMAND).

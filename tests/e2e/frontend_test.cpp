@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/file.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <fstream>
@@ -91,14 +92,42 @@ TEST(LobbyregProgram, RegistersItsOwnDirectory) {
     EXPECT_NE(store.find("\"CommandLine\"=\"lobby\""), std::string::npos);
 }
 
+// getEnvprobe of the library as built, in a child process whose host reports `winver`: the
+// answer, or -1 when the library or its export cannot be had.
+int envprobeAnswerFor(const char* winver) {
+    const pid_t child = fork();
+    if (child == 0) {
+        setenv("ZINDLE_WINVER", winver, 1);
+        void* lib = dlopen(ZINDLE_BIN_DIR "/libenvprobe.so", RTLD_NOW | RTLD_LOCAL);
+        auto fn = lib ? reinterpret_cast<int (*)()>(dlsym(lib, "getEnvprobe")) : nullptr;
+        _exit(fn ? fn() : 255);
+    }
+    int status = 0;
+    if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
+    return WEXITSTATUS(status) == 255 ? -1 : WEXITSTATUS(status);
+}
+
+TEST(EnvprobeLibrary, ClassifiesEveryPlatformItMayRunOn) {
+    struct Case {
+        const char* winver;
+        int expected;
+    };
+    const Case cases[] = {
+        {"NT 3.51", 0},  {"Win32s", 0}, {"95 3.10", 0},  // older than version 4, on either family
+        {"95", 1},       {"95 4.10", 1}, {"95 4.90", 1},  // the consumer family from 4 on
+        {"NT 4.0", 2},   {"NT 5.1", 2},  {"NT 10.0", 2},  // the NT family from 4 on
+    };
+    for (const auto& c : cases) EXPECT_EQ(envprobeAnswerFor(c.winver), c.expected) << c.winver;
+    EXPECT_EQ(envprobeAnswerFor(""), 2) << "an unreadable setting reports NT 4.0";
+}
+
 TEST(EnvprobeLibrary, ExportsGetEnvprobeAlone) {
     void* lib = dlopen(ZINDLE_BIN_DIR "/libenvprobe.so", RTLD_NOW | RTLD_LOCAL);
     ASSERT_NE(lib, nullptr) << dlerror();
     using Fn = int (*)();
     auto fn = reinterpret_cast<Fn>(dlsym(lib, "getEnvprobe"));
     ASSERT_NE(fn, nullptr);
-    const int r = fn();
-    EXPECT_TRUE(r == 0 || r == 1 || r == 2);
+    EXPECT_EQ(fn(), 2);  // the host's default platform is NT 4.0
     EXPECT_EQ(dlsym(lib, "_ZN8envprobe15classifyVersionEj"), nullptr);  // nothing else is exported
     dlclose(lib);
 }

@@ -11,73 +11,36 @@
 #include <string>
 #include <vector>
 
+#include "e2e/fixture_program.h"
 #include "e2e/scripted_game.h"
+#include "support/image_file.h"
 #include "support/run_program.h"
 
 namespace fs = std::filesystem;
 using namespace scripted;
+using fixture::makeProgramDir;
 
 namespace {
 
-struct MapBubble { int kind, col, row; };
-
-// A 920-byte stage map: layout 0, our fixture pictures, music 0.
-void writeMap(const fs::path& path, std::vector<int> allowed, const std::vector<MapBubble>& bubbles) {
-    std::vector<std::uint8_t> b(920, 0);
-    auto i16 = [&](std::size_t at, int v) {
-        b[at] = static_cast<std::uint8_t>(v & 0xFF);
-        b[at + 1] = static_cast<std::uint8_t>((v >> 8) & 0xFF);
-    };
-    i16(0, 0);
-    i16(2, 236);
-    i16(4, 237);
-    i16(6, 0);
-    for (int c : allowed) b[8 + 4 * (c - 1)] = 1;
-    for (std::size_t i = 0; i < bubbles.size(); ++i) {
-        i16(80 + 6 * i, bubbles[i].kind);
-        i16(82 + 6 * i, bubbles[i].col);
-        i16(84 + 6 * i, bubbles[i].row);
-    }
-    std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
-}
-
-// Three bubbles of one colour under the ceiling, right above the launcher: the automatic shot pops
-// them and clears the field.
-void writeClearMap(const fs::path& path) { writeMap(path, {1}, {{1, 7, 0}, {1, 8, 0}, {1, 9, 0}}); }
-
-// A chain of two alternating colours from the ceiling to the last row: the first landing loses.
-void writeLossMap(const fs::path& path) {
-    std::vector<MapBubble> chain;
-    for (int r = 0; r <= 10; ++r) chain.push_back({2 + r % 2, 8, r});
-    writeMap(path, {2, 3}, chain);
-}
-
-// A program directory: a copy of the game (it finds its data beside itself), the built data linked in,
-// and a MAP directory of fixtures.
-std::string makeProgramDir(const std::vector<int>& clearMaps, const std::vector<int>& lossMaps) {
-    const fs::path dir = makeTempDir();
-    const fs::path bin = ZINDLE_BIN_DIR;
-    for (const auto& e : fs::directory_iterator(bin)) {
-        const std::string name = e.path().filename().string();
-        if (name == "zindra" || name == "MAP") continue;
-        fs::create_symlink(e.path(), dir / name);
-    }
-    fs::copy_file(bin / "zindra", dir / "zindra");
-    fs::create_directory(dir / "MAP");
-    char name[16];
-    for (int m : clearMaps) {
-        std::snprintf(name, sizeof name, "%03d.map", m);
-        writeClearMap(dir / "MAP" / name);
-    }
-    for (int m : lossMaps) {
-        std::snprintf(name, sizeof name, "%03d.map", m);
-        writeLossMap(dir / "MAP" / name);
-    }
-    return (dir / "zindra").string();
-}
-
 std::vector<Tap> choose(int vk) { return {{2, vk}, {5, VK_SPACE}}; }
+
+// The test bank's colour of picture n: flat pictures that name themselves (tools/assetgen).
+std::uint16_t testBankPixel(int n) { return static_cast<std::uint16_t>(0x2000 + n); }
+
+// The frame (presented frames so far) at which the first piece of music started in a later frame
+// than the progress text `after` (whose own music starts with it), or -1.
+int frameOfMusicAfter(const ProgramRun& run, const std::string& after) {
+    int frames = 0, textFrame = -1;
+    for (const auto& line : run.trace) {
+        std::istringstream in(line);
+        std::string ms, kind, word;
+        in >> ms >> kind >> word;
+        if (kind == "frame") frames = std::stoi(word);
+        if (kind == "log" && textFrame < 0 && line.find("flow: " + after) != std::string::npos) textFrame = frames;
+        if (textFrame >= 0 && frames > textFrame && kind == "music" && word == "play") return frames;
+    }
+    return -1;
+}
 
 }  // namespace
 
@@ -154,4 +117,47 @@ TEST(PuzzleMode, ALossOffersTheContinueWhichReplaysTheStage) {
     EXPECT_TRUE(textsStartingWith(all, "name entry").empty());
     EXPECT_EQ(textsStartingWith(all, "game over").size(), 1u);
     expectSamePicturesAtEveryTop(all);
+}
+
+// The short course of the "Zindle 2X" rules ends in an all clear on its fifth stage:
+// "CONGRATULATIONS" in the 16-pixel font, one letter every 16 pixels centred on (160, 64).
+TEST(PuzzleMode, TheAllClearSpellsCongratulationsAcrossTheScreen) {
+    const std::string program = makeProgramDir({150, 151, 152, 153, 154}, {});
+    const fs::path dir = fs::path(program).parent_path();
+    for (const char* bank : {"entry.dat", "Pict.dat"}) fs::remove(dir / bank);
+    const std::string assetgen = std::string(ZINDLE_BIN_DIR) + "/../toolbin/assetgen";
+    ASSERT_EQ(runProgramAt(assetgen, {}, {"--out", dir.string(), "--test-bank", "--only", "pictures"}).exitCode, 0);
+    // A home with the default options ("Zindle 2X" rules) shown at 320x240.
+    const std::string home = makeTempDir();
+    writeTextFile(home + "/close.txt", "0 close\n");
+    runProgramAt(program, {{"ZINDLE_HOME", home}, {"ZINDLE_INPUT", home + "/close.txt"}});
+    {
+        std::fstream f(home + "/windows/zindle2.dat", std::ios::in | std::ios::out | std::ios::binary);
+        ASSERT_TRUE(f);
+        f.seekp(200);
+        f.write("\0\0\0\0", 4);
+    }
+    ScriptedGame game(program, home);
+    std::int64_t lastMs = 0;
+    ASSERT_TRUE(game.answer({"top", 1, {{4, VK_SPACE}}}, lastMs));
+    ASSERT_TRUE(game.answer({"select play", 1, choose(VK_LEFT)}, lastMs)) << game.seen();
+    ASSERT_TRUE(game.answer({"select course", 1, choose(38)}, lastMs)) << game.seen();  // course 1
+    ASSERT_TRUE(game.answer({"stage 154", 1, {}}, lastMs)) << game.seen();
+    // The all-clear music starts in the frame that spawns the letters; they are drawn from the next.
+    const int allClear = frameOfMusicAfter(game.run(lastMs + 60000), "stage 154");
+    ASSERT_GT(allClear, 0);
+    const std::string captures = makeTempDir();
+    const std::string frame = std::to_string(allClear + 2);
+    writeTextFile(home + "/input.txt", game.script());
+    runProgramAt(program, {{"ZINDLE_HOME", home},
+                           {"ZINDLE_INPUT", home + "/input.txt"},
+                           {"ZINDLE_CAPTURE", captures + ":" + frame},
+                           {"ZINDLE_RUN_MS", std::to_string(lastMs + 60000)}});
+    RgbImage shot;
+    ASSERT_TRUE(readPng(captures + "/frame-" + std::string(6 - frame.size(), '0') + frame + ".png", shot));
+    ASSERT_EQ(shot.width, 320);
+    const std::string text = "CONGRATULATIONS";
+    for (int i = 0; i < static_cast<int>(text.size()); ++i) {
+        EXPECT_EQ(shot.rgb565At(48 + 16 * i, 64), testBankPixel(text[i] + 33)) << "letter " << i << " " << text[i];
+    }
 }
