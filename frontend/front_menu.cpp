@@ -219,7 +219,10 @@ int frontMain() {
     }
     frontTitle = loadString(1);
     if (anotherFrontEndRuns()) {
+        // The running one comes to the front (once its window is up) and this one ends.
         host::detail::trace("log another front end runs");
+        const WindowHandle other = host::findWindow("ZE2Start", frontTitle);
+        if (other) host::setForegroundWindow(other);
         return 0;
     }
     if (!loadRegistryApi()) return 0;

@@ -197,6 +197,13 @@ void SdlBackend::present(const std::uint16_t* pixels, int width, int height) {
     SDL_RenderPresent(renderer_);
 }
 
+void SdlBackend::raiseWindow() {
+    if (!window_) return;
+    SDL_RestoreWindow(window_);
+    SDL_RaiseWindow(window_);
+    SDL_SetWindowInputFocus(window_);
+}
+
 void SdlBackend::shutdown() {
     shutdownUi();
     closeWindow();

@@ -41,6 +41,7 @@ public:
     int joystickCount() override;
     bool readJoystick(int index, std::int32_t& x, std::int32_t& y, std::uint32_t& buttons) override;
     bool windowActive() override;
+    void raiseWindow() override;
 
     void menuChanged(const MenuModel* menu, bool attached) override;
     void dialogOpened(const DialogState& dialog) override;

@@ -62,6 +62,8 @@ public:
         (void)index, (void)x, (void)y, (void)buttons;
         return false;
     }
+    // Brings the program's window to the front with the keyboard focus.
+    virtual void raiseWindow() {}
     // Whether the program's window is the active one (devices can be acquired only then).
     virtual bool windowActive() { return true; }
 

@@ -12,6 +12,7 @@
 #include "backend.h"
 #include "settings.h"
 #include "trace.h"
+#include "window_finder.h"
 
 namespace host {
 namespace {
@@ -78,6 +79,7 @@ bool writeFileAtomically(const std::string& path, const void* data, std::size_t 
 void exitProcess(int code) {
     detail::trace("exit " + std::to_string(code));
     detail::flushTrace();
+    detail::stopListening();
     detail::backend().shutdown();
     std::fflush(nullptr);
     std::_Exit(code);

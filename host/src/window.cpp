@@ -10,6 +10,7 @@
 #include "host/clock.h"
 #include "queue.h"
 #include "ui_model.h"
+#include "window_finder.h"
 
 namespace host {
 namespace {
@@ -28,6 +29,9 @@ int quitCode = 0;
 
 std::map<std::string, WindowClass> classes;  // main thread only
 std::map<WindowHandle, WindowRecord> windows;
+// Windows of other programs that findWindow answered for, by their handles (kForeignWindow set).
+constexpr WindowHandle kForeignWindow = 0x40000000u;
+std::map<WindowHandle, WindowRecord> foreignWindows;
 WindowHandle mainHandle = 0;
 WindowHandle nextHandle = 1;
 int cursorCount = 0;
@@ -110,6 +114,8 @@ void resetWindowState() {
     quitPosted = false;
     classes.clear();
     windows.clear();
+    foreignWindows.clear();
+    stopListening();
     mainHandle = 0;
     nextHandle = 1;
     cursorCount = 0;
@@ -132,7 +138,10 @@ WindowHandle createWindow(const std::string& className, const std::string& capti
     if (first && !detail::backend().openWindow(caption)) return 0;
     WindowHandle h = nextHandle++;
     windows[h] = WindowRecord{className, caption, true};
-    if (first) mainHandle = h;
+    if (first) {
+        mainHandle = h;
+        detail::listenForFinders(className, caption);
+    }
     sendMessage(h, WM_CREATE, 0, 0);
     return h;
 }
@@ -142,8 +151,31 @@ bool destroyWindow(WindowHandle window) {
     if (it == windows.end() || !it->second.alive) return false;
     sendMessage(window, WM_DESTROY, 0, 0);
     it->second.alive = false;
-    if (window == mainHandle) detail::backend().closeWindow();
+    if (window == mainHandle) {
+        detail::stopListening();
+        detail::backend().closeWindow();
+    }
     return true;
+}
+
+WindowHandle findWindow(const std::string& className, const std::string& caption) {
+    for (const auto& [h, w] : windows) {
+        if (w.alive && w.className == className && w.caption == caption) return h;
+    }
+    if (!detail::askWindow(className, caption, false)) return 0;
+    const WindowHandle h = kForeignWindow | (foreignWindows.size() + 1);
+    foreignWindows[h] = WindowRecord{className, caption, true};
+    return h;
+}
+
+bool setForegroundWindow(WindowHandle window) {
+    if (window == mainHandle && mainHandle != 0) {
+        detail::backend().raiseWindow();
+        return true;
+    }
+    const auto it = foreignWindows.find(window);
+    if (it == foreignWindows.end()) return isWindow(window);
+    return detail::askWindow(it->second.className, it->second.caption, true);
 }
 
 bool showWindow(WindowHandle window, int) { return isWindow(window); }

@@ -81,6 +81,24 @@ TEST(FrontEndProgram, ASecondFrontEndEndsAtOnce) {
     EXPECT_TRUE(run.linesOf("dialog").empty());
 }
 
+// With a front end running, a second one asks it to come to the front and ends without a dialog.
+TEST(FrontEndProgram, ASecondFrontEndBringsTheRunningOneToTheFront) {
+    const std::string home = makeTempDir();
+    RunningProgram first = startProgramAt(ZINDLE_BIN_DIR "/frontend", {{"ZINDLE_HOME", home}});
+    // Once it shows its menu (a close during the logo would only end the logo).
+    for (int i = 0; i < 1000 && readAll(first.tracePath).find(" dialog 127\n") == std::string::npos; ++i) {
+        usleep(10000);
+    }
+    const auto second = runProgram("frontend", {{"ZINDLE_HOME", home}, {"ZINDLE_RUN_MS", "20000"}});
+    const auto firstRun = stopProgram(first);
+    EXPECT_EQ(second.exitCode, 0);
+    EXPECT_TRUE(second.linesOf("dialog").empty());
+    EXPECT_TRUE(has(firstRun, "window raise"));
+    EXPECT_TRUE(has(firstRun, "dialog 127"));
+    EXPECT_EQ(firstRun.exitCode, 0);
+    EXPECT_NE(access((home + "/ZE2Start.window").c_str(), F_OK), 0) << "the socket goes with its program";
+}
+
 TEST(LobbyregProgram, RegistersItsOwnDirectory) {
     const auto run = runProgram("lobbyreg", {});
     EXPECT_EQ(run.exitCode, 0);

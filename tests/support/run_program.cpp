@@ -47,11 +47,11 @@ ProgramRun runProgram(const std::string& program, const std::map<std::string, st
     return runProgramAt(std::string(ZINDLE_BIN_DIR) + "/" + program, env, args, timeoutSeconds);
 }
 
-ProgramRun runProgramAt(const std::string& path, const std::map<std::string, std::string>& env,
-                        const std::vector<std::string>& args, int timeoutSeconds) {
-    ProgramRun run;
-    run.home = makeTempDir();
-    const std::string tracePath = run.home + "/trace.txt";
+RunningProgram startProgramAt(const std::string& path, const std::map<std::string, std::string>& env,
+                              const std::vector<std::string>& args) {
+    RunningProgram running;
+    running.home = makeTempDir();
+    running.tracePath = running.home + "/trace.txt";
 
     std::map<std::string, std::string> vars;
     for (char** e = environ; *e; ++e) {
@@ -60,8 +60,8 @@ ProgramRun runProgramAt(const std::string& path, const std::map<std::string, std
         if (eq != std::string::npos && kv.compare(0, 7, "ZINDLE_") != 0) vars[kv.substr(0, eq)] = kv.substr(eq + 1);
     }
     vars["ZINDLE_HOST"] = "headless";
-    vars["ZINDLE_HOME"] = run.home;
-    vars["ZINDLE_TRACE"] = tracePath;
+    vars["ZINDLE_HOME"] = running.home;
+    vars["ZINDLE_TRACE"] = running.tracePath;
     for (const auto& [k, v] : env) vars[k] = v;
 
     std::vector<std::string> envStrings;
@@ -76,22 +76,40 @@ ProgramRun runProgramAt(const std::string& path, const std::map<std::string, std
     for (auto& s : argStrings) argv.push_back(s.data());
     argv.push_back(nullptr);
 
-    pid_t pid = 0;
-    if (posix_spawn(&pid, path.c_str(), nullptr, nullptr, argv.data(), envp.data()) != 0) return run;
+    if (posix_spawn(&running.pid, path.c_str(), nullptr, nullptr, argv.data(), envp.data()) != 0) running.pid = 0;
+    return running;
+}
+
+ProgramRun waitForProgram(RunningProgram& running, int timeoutSeconds) {
+    ProgramRun run;
+    run.home = running.home;
+    if (running.pid <= 0) return run;
     int status = 0;
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(timeoutSeconds);
     for (;;) {
-        const pid_t r = waitpid(pid, &status, WNOHANG);
-        if (r == pid) break;
+        const pid_t r = waitpid(running.pid, &status, WNOHANG);
+        if (r == running.pid) break;
         if (std::chrono::steady_clock::now() > end) {
-            kill(pid, SIGKILL);
-            waitpid(pid, &status, 0);
+            kill(running.pid, SIGKILL);
+            waitpid(running.pid, &status, 0);
             break;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
+    running.pid = 0;
     run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    std::ifstream in(tracePath);
+    std::ifstream in(running.tracePath);
     for (std::string line; std::getline(in, line);) run.trace.push_back(line);
     return run;
+}
+
+ProgramRun stopProgram(RunningProgram& running, int timeoutSeconds) {
+    if (running.pid > 0) kill(running.pid, SIGTERM);
+    return waitForProgram(running, timeoutSeconds);
+}
+
+ProgramRun runProgramAt(const std::string& path, const std::map<std::string, std::string>& env,
+                        const std::vector<std::string>& args, int timeoutSeconds) {
+    RunningProgram running = startProgramAt(path, env, args);
+    return waitForProgram(running, timeoutSeconds);
 }

@@ -22,6 +22,20 @@ ProgramRun runProgram(const std::string& program, const std::map<std::string, st
 ProgramRun runProgramAt(const std::string& path, const std::map<std::string, std::string>& env,
                         const std::vector<std::string>& args = {}, int timeoutSeconds = 120);
 
+// A program started by startProgramAt that runs alongside the test until it is waited for.
+struct RunningProgram {
+    int pid = 0;
+    std::string home;
+    std::string tracePath;
+};
+// Starts the program as runProgramAt does, without waiting for it.
+RunningProgram startProgramAt(const std::string& path, const std::map<std::string, std::string>& env,
+                              const std::vector<std::string>& args = {});
+// Waits for it to end (killing it after timeoutSeconds) and collects what it left behind.
+ProgramRun waitForProgram(RunningProgram& running, int timeoutSeconds = 120);
+// Asks it to end the orderly way (SIGTERM closes its window), then waits as above.
+ProgramRun stopProgram(RunningProgram& running, int timeoutSeconds = 30);
+
 // A fresh temporary directory.
 std::string makeTempDir();
 // Writes a text file.

@@ -84,6 +84,11 @@ bool showWindow(WindowHandle window, int command);
 void updateWindow(WindowHandle window);
 bool redrawWindow(WindowHandle window, std::uint32_t flags);
 bool isWindow(WindowHandle window);
+// The main window of another running program of ours with this class and caption (FindWindow), or
+// 0; the other program answers over a local socket in the per-user home.
+WindowHandle findWindow(const std::string& className, const std::string& caption);
+// Brings a window (ours or one that findWindow gave) to the front and gives it the focus.
+bool setForegroundWindow(WindowHandle window);
 
 // Takes (or looks at) one message: posted messages first, then input. With nothing queued it gives
 // the processor back for at most a millisecond and returns false.
