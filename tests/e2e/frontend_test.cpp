@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -49,16 +50,31 @@ TEST(FrontEndProgram, LogoPlaysToItsEndThenTheMenuOffersInstallUntilClosed) {
     EXPECT_TRUE(has(run, "exit 0"));
 }
 
-TEST(FrontEndProgram, EnterSkipsTheLogoAndViewInfoFindsTheHelpFile) {
+TEST(FrontEndProgram, EnterSkipsTheLogoAndViewInfoOpensTheHelpFile) {
     const std::string dir = makeTempDir();
     writeTextFile(dir + "/input.txt", "0 key 13 down\n0 key 13 up\n0 menu 1039\n0 menu 1041\n");
-    // The help file is there, so only the viewer (absent from this PATH) can be missing.
+    // The viewer delivered beside the front end is found whatever the PATH holds.
     const auto run = runProgram("frontend", {{"ZINDLE_INPUT", dir + "/input.txt"}, {"PATH", dir}});
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_TRUE(has(run, "dialog-end 114 1"));
     EXPECT_FALSE(has(run, "video end"));
-    EXPECT_TRUE(has(run, "box \"ZINDLE 2X ERROR\" \"Cannot find WINHELP.EXE program\""));
+    EXPECT_TRUE(has(run, "process \"winhelp\" \"ze2x.hlp\" in \"" ZINDLE_BIN_DIR "/\""));
+    EXPECT_TRUE(run.linesOf("box").empty());
     EXPECT_TRUE(has(run, "dialog-end 127 0"));
+    // The viewer (headless too) adds what it shows to the same trace.
+    bool shown = false;
+    for (int i = 0; i < 500 && !shown; ++i, usleep(10000)) {
+        shown = readAll(run.home + "/trace.txt").find(" help \"ZINDLE 2X\"\n") != std::string::npos;
+    }
+    EXPECT_TRUE(shown);
+
+    // A front end with the help file but no viewer beside it nor on the PATH says so.
+    const std::string alone = makeTempDir();
+    std::filesystem::copy_file(ZINDLE_BIN_DIR "/frontend", alone + "/frontend");
+    std::filesystem::copy_file(ZINDLE_BIN_DIR "/ze2x.hlp", alone + "/ze2x.hlp");
+    writeTextFile(alone + "/input.txt", "0 menu 1039\n0 menu 1041\n");  // no video: no logo to skip
+    const auto missing = runProgramAt(alone + "/frontend", {{"ZINDLE_INPUT", alone + "/input.txt"}, {"PATH", dir}});
+    EXPECT_TRUE(has(missing, "box \"ZINDLE 2X ERROR\" \"Cannot find WINHELP.EXE program\""));
 }
 
 TEST(FrontEndProgram, JapaneseResourcesFollowTheUserLanguage) {
