@@ -215,6 +215,12 @@ void noteTypedChar(char c) {
 host::LResult mainWndProc(host::WindowHandle window, std::uint32_t message, host::WParam wParam, host::LParam lParam) {
     inputSeen = 0;
     switch (message) {
+    case host::WM_PAINT: {
+        host::DeviceContext* dc = host::beginPaint(window);
+        if (paused && dc) paintFrozenScreen(*dc);
+        host::endPaint(window, dc);
+        break;
+    }
     case host::WM_ACTIVATE: {
         const auto state = wParam & 0xFFFF;
         if (state == 1 || state == 2) acquireInputDevice();  // WA_ACTIVE, WA_CLICKACTIVE

@@ -86,6 +86,8 @@ void SdlBackend::handle(const SDL_Event& e) {
     case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_CLOSE) {
             queueInput(WM_CLOSE, 0, 0);
+        } else if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+            invalidateWindow();
         } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
             queueInput(WM_ACTIVATEAPP, 1, 0);
             queueInput(WM_ACTIVATE, 1, 0);  // WA_ACTIVE
@@ -183,18 +185,36 @@ void SdlBackend::fitLogicalSize(int width, int height) {
 void SdlBackend::present(const std::uint16_t* pixels, int width, int height) {
     ++frames_;
     if (!renderer_ || !pixels) return;
+    if (intoTexture(pixels, width, height)) drawTexture();
+}
+
+void SdlBackend::paintWindow(const std::uint16_t* pixels, int width, int height) {
+    if (!renderer_ || !pixels || !intoTexture(pixels, width, height)) return;
+    if (uiMode_) {
+        lastUiFrame_ = 0;  // the menu draws the picture under itself at its next round
+        renderUi();
+        return;
+    }
+    drawTexture();
+}
+
+void SdlBackend::drawTexture() {
+    SDL_RenderClear(renderer_);
+    SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+    SDL_RenderPresent(renderer_);
+}
+
+bool SdlBackend::intoTexture(const std::uint16_t* pixels, int width, int height) {
     if (!texture_ || textureW_ != width || textureH_ != height) {
         if (texture_) SDL_DestroyTexture(texture_);
         texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STREAMING, width, height);
         textureW_ = width;
         textureH_ = height;
-        fitLogicalSize(width, height);
+        if (!uiMode_) fitLogicalSize(width, height);
     }
-    if (!texture_) return;
+    if (!texture_) return false;
     SDL_UpdateTexture(texture_, nullptr, pixels, width * 2);
-    SDL_RenderClear(renderer_);
-    SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
-    SDL_RenderPresent(renderer_);
+    return true;
 }
 
 void SdlBackend::raiseWindow() {

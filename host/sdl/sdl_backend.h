@@ -30,6 +30,7 @@ public:
 
     void present(const std::uint16_t* pixels, int width, int height) override;
     std::int64_t presentedFrames() const override { return frames_; }
+    void paintWindow(const std::uint16_t* pixels, int width, int height) override;
     bool takeSurfaceLoss() override {
         const bool lost = surfacesLost_;
         surfacesLost_ = false;
@@ -56,6 +57,9 @@ public:
 
 private:
     void handle(const SDL_Event& e);
+    // Puts a picture into the texture (made anew for a new size); false when there is none.
+    bool intoTexture(const std::uint16_t* pixels, int width, int height);
+    void drawTexture();
     void fitLogicalSize(int width, int height);
     // Menus and dialogs (sdl_ui.cpp): Dear ImGui over the frozen picture.
     bool uiEvent(const SDL_Event& e);  // true when the event belongs to the menu or dialog

@@ -26,6 +26,7 @@ std::deque<Message> posted;  // PostMessage: before input
 std::deque<Message> input;   // keyboard, mouse, close box
 bool quitPosted = false;
 int quitCode = 0;
+bool paintWanted = false;  // the main window waits for a repaint
 
 std::map<std::string, WindowClass> classes;  // main thread only
 std::map<WindowHandle, WindowRecord> windows;
@@ -43,6 +44,12 @@ std::uint32_t stamp() { return static_cast<std::uint32_t>(detail::backend().peek
 bool takeOne(Message& out, bool remove) {
     std::lock_guard lock(queueMutex);
     std::deque<Message>* q = !posted.empty() ? &posted : !input.empty() ? &input : nullptr;
+    if (!q && paintWanted && mainHandle != 0) {
+        // A repaint comes only when nothing else waits, and once however often the window was exposed.
+        out = Message{mainHandle, WM_PAINT, 0, 0, stamp()};
+        if (remove) paintWanted = false;
+        return true;
+    }
     if (!q) {
         if (!quitPosted) return false;
         out = Message{0, WM_QUIT, static_cast<WParam>(quitCode), 0, stamp()};
@@ -88,6 +95,16 @@ void queueInput(std::uint32_t message, WParam wParam, LParam lParam) {
 
 WindowHandle mainWindowHandle() { return mainHandle; }
 
+void invalidateWindow() {
+    std::lock_guard lock(queueMutex);
+    paintWanted = true;
+}
+
+void validateWindow() {
+    std::lock_guard lock(queueMutex);
+    paintWanted = false;
+}
+
 bool takePostedMessage(Message& out) {
     std::lock_guard lock(queueMutex);
     if (posted.empty()) return false;
@@ -112,6 +129,7 @@ void resetWindowState() {
     posted.clear();
     input.clear();
     quitPosted = false;
+    paintWanted = false;
     classes.clear();
     windows.clear();
     foreignWindows.clear();

@@ -51,6 +51,8 @@ inline constexpr std::uint32_t WS_POPUP = 0x80000000u;
 inline constexpr int SW_SHOWNORMAL = 1;
 inline constexpr int SM_CXSCREEN = 0;
 inline constexpr int SM_CYSCREEN = 1;
+// The menu bar's height. Ours is drawn over the window's picture and takes none of its rows: 0.
+inline constexpr int SM_CYMENUSIZE = 55;
 inline constexpr std::uint32_t RDW_FRAME = 0x0400;
 
 // Message-box flags and answers.
