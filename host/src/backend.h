@@ -24,6 +24,8 @@ public:
     virtual std::uint64_t peekMillis() = 0;
     // Called whenever the game reads the clock, so a busy wait keeps the window responsive.
     virtual void onClockRead() {}
+    // A log line was just traced (headless: a driver talking to the run may answer it).
+    virtual void afterLog() {}
 
     // ---- window and events ----
     virtual bool openWindow(const std::string& caption) = 0;

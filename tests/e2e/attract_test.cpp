@@ -95,7 +95,7 @@ TEST(AttractCycle, TitleAndDemonstrationRunThroughAndACommandEndsAScene) {
 TEST(AttractCycle, ALostDemonstrationLeavesNeitherItsContinueMusicNorItsOffer) {
     const std::string program = fixture::makeProgramDir({}, {135});
     const std::string home = makeTempDir();
-    const std::string setup = std::string(ZINDLE_BIN_DIR) + "/zindle-setup";
+    const std::string setup = binDir() + "/zindle-setup";
     ASSERT_EQ(runProgramAt(setup, {{"ZINDLE_HOME", home}}).exitCode, 0);
     std::string store;
     {

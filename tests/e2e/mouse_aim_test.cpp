@@ -32,7 +32,7 @@ std::vector<int> turnSoundFrames(const ProgramRun& run) {
 }  // namespace
 
 TEST(MouseAim, ARoundStartsWithoutASwingAndTheLauncherFollowsTheMouseOnceItMoves) {
-    const std::string program = std::string(ZINDLE_BIN_DIR) + "/zindra";
+    const std::string program = binDir() + "/zindra";
     const std::string home = makeTempDir();
     writeTextFile(home + "/close.txt", "0 close\n");
     runProgramAt(program, {{"ZINDLE_HOME", home}, {"ZINDLE_INPUT", home + "/close.txt"}});

@@ -126,7 +126,7 @@ std::vector<std::string> paintsAfter(const std::string& tracePath, const std::st
 TEST(Pause, AResizeDuringThePauseRepaintsTheFrozenPicture) {
     XvfbDisplay display(800, 600);
     ASSERT_TRUE(display.ok()) << "Xvfb did not start";
-    RunningProgram game = display.start(ZINDLE_BIN_DIR "/zindra", {{"ZINDLE_HOME", preparedHome()},
+    RunningProgram game = display.start(binDir() + "/zindra", {{"ZINDLE_HOME", preparedHome()},
                                                                    {"ZINDLE_WINDOWED", "1"}});
     const std::string pid = std::to_string(game.pid);
     ASSERT_TRUE(paintsAfter(game.tracePath, "log flow: title", 0, 20).empty());
