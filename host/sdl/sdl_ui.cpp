@@ -11,6 +11,7 @@
 #include <string>
 
 #include "../src/queue.h"
+#include "../src/trace.h"
 #include "../src/ui_model.h"
 #include "sdl_backend.h"
 
@@ -32,7 +33,10 @@ void loadDialogFont() {
     for (const char* path : kJapaneseFonts) {
         if (std::FILE* f = std::fopen(path, "rb")) {
             std::fclose(f);
-            if (io.Fonts->AddFontFromFileTTF(path, kJapaneseFontPixels, nullptr, io.Fonts->GetGlyphRangesJapanese())) return;
+            if (io.Fonts->AddFontFromFileTTF(path, kJapaneseFontPixels, nullptr, io.Fonts->GetGlyphRangesJapanese())) {
+                trace("dialog-font " + quoted(path));
+                return;
+            }
         }
     }
     std::fprintf(stderr, "No Japanese font found; install fonts-ipafont-gothic\n");

@@ -12,6 +12,7 @@
 #include <sstream>
 
 #include "support/run_program.h"
+#include "support/xvfb.h"
 
 namespace {
 
@@ -84,6 +85,27 @@ TEST(FrontEndProgram, JapaneseResourcesFollowTheUserLanguage) {
                                              {"LC_ALL", ""}, {"LC_MESSAGES", ""}});
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_TRUE(has(run, "control 1036 \"インストール(&I)\""));
+}
+
+// Under a real X server the Japanese dialogs are drawn with a Japanese font.
+TEST(FrontEndProgram, JapaneseDialogsAreDrawnWithAJapaneseFont) {
+    XvfbDisplay display(800, 600);
+    ASSERT_TRUE(display.ok()) << "Xvfb did not start";
+    RunningProgram front = display.start(binDir() + "/frontend", {{"LANG", "ja_JP.UTF-8"}, {"LC_ALL", ""},
+                                                                   {"LC_MESSAGES", ""}, {"ZINDLE_WINDOWED", "1"}});
+    for (int i = 0; i < 1000 && readAll(front.tracePath).find(" dialog 127\n") == std::string::npos; ++i) {
+        usleep(10000);
+    }
+    usleep(500000);
+    RgbImage shot;
+    ASSERT_TRUE(display.screen(shot));
+    const auto run = stopProgram(front);
+    ASSERT_TRUE(has(run, "dialog 127"));
+    EXPECT_EQ(run.linesOf("dialog-font").size(), 1u) << "no Japanese font was loaded";
+    // The dialog is up in the middle of the screen.
+    int lit = 0;
+    for (int x = 200; x < 600; x += 4) lit += shot.at(x, 300) != 0 ? 1 : 0;
+    EXPECT_GT(lit, 90);
 }
 
 TEST(FrontEndProgram, ASecondFrontEndEndsAtOnce) {
