@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -19,7 +20,7 @@ public:
     std::uint64_t peekMillis() override { return SDL_GetTicks64() - start_; }
     void onClockRead() override;
 
-    bool openWindow(const std::string& caption) override;
+    bool openWindow(const WindowClass& windowClass, const std::string& caption) override;
     void closeWindow() override;
     void pumpEvents() override;
     void idle() override { SDL_Delay(1); }
@@ -57,10 +58,16 @@ public:
 
 private:
     void handle(const SDL_Event& e);
+<<<<<<< HEAD
     // Puts a picture into the texture (made anew for a new size); false when there is none.
     bool intoTexture(const std::uint16_t* pixels, int width, int height);
     void drawTexture();
     void fitLogicalSize(int width, int height);
+=======
+    SDL_Rect pictureRect() const;  // where the picture is shown in the window's pixels
+    SDL_Point windowToPicture(int x, int y) const;
+    void showPicture();  // clears the window and draws the last frame into pictureRect
+>>>>>>> main
     // Menus and dialogs (sdl_ui.cpp): Dear ImGui over the frozen picture.
     bool uiEvent(const SDL_Event& e);  // true when the event belongs to the menu or dialog
     void renderUi();                   // the menu bar over the frozen picture, while one is attached
@@ -68,8 +75,13 @@ private:
     bool uiActive() const { return menu_ != nullptr || dialogDepth_ > 0; }
     void enterUi();
     void leaveUi();
-    SDL_Rect pictureRect() const;
     void drawPictureAndMenu(bool menuUsable);
+    struct ImageTexture {
+        SDL_Texture* texture = nullptr;
+        float w = 0, h = 0;
+    };
+    const ImageTexture* imageTexture(const std::string& name, const char* type);
+    void dropImageTextures();
 
     std::uint64_t start_ = 0;
     std::uint64_t lastPump_ = 0;
@@ -88,6 +100,10 @@ private:
     int rawKeyDialogs_ = 0;  // open dialogs that read the keys themselves
     std::uint64_t lastUiFrame_ = 0;
     std::vector<SDL_Joystick*> joysticks_;
+    std::map<std::string, ImageTexture> imageTextures_;  // icon and bitmap resources by "TYPE:name"
 };
+
+// An ICON or BITMAP resource of the program as a surface (the caller frees it), or nullptr.
+SDL_Surface* loadImageResource(int id, const char* type);
 
 }  // namespace host::detail

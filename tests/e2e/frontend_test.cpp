@@ -12,7 +12,7 @@
 #include <sstream>
 
 #include "support/run_program.h"
-#include "support/xvfb.h"
+#include "support/display_run.h"
 
 namespace {
 
@@ -89,16 +89,16 @@ TEST(FrontEndProgram, JapaneseResourcesFollowTheUserLanguage) {
 
 // Under a real X server the Japanese dialogs are drawn with a Japanese font.
 TEST(FrontEndProgram, JapaneseDialogsAreDrawnWithAJapaneseFont) {
-    XvfbDisplay display(800, 600);
-    ASSERT_TRUE(display.ok()) << "Xvfb did not start";
-    RunningProgram front = display.start(binDir() + "/frontend", {{"LANG", "ja_JP.UTF-8"}, {"LC_ALL", ""},
+    XvfbDisplay display(800, 600, false);
+    ASSERT_TRUE(display.ready()) << "Xvfb did not start";
+    RunningProgram front = startOnDisplay(display, binDir() + "/frontend", {{"LANG", "ja_JP.UTF-8"}, {"LC_ALL", ""},
                                                                    {"LC_MESSAGES", ""}, {"ZINDLE_WINDOWED", "1"}});
     for (int i = 0; i < 1000 && readAll(front.tracePath).find(" dialog 127\n") == std::string::npos; ++i) {
         usleep(10000);
     }
     usleep(500000);
-    RgbImage shot;
-    ASSERT_TRUE(display.screen(shot));
+    const Screenshot shot = display.screenshot();
+    ASSERT_GT(shot.width, 0);
     const auto run = stopProgram(front);
     ASSERT_TRUE(has(run, "dialog 127"));
     EXPECT_EQ(run.linesOf("dialog-font").size(), 1u) << "no Japanese font was loaded";

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "support/run_program.h"
-#include "support/xvfb.h"
+#include "support/display_run.h"
 
 namespace {
 
@@ -124,25 +124,25 @@ std::vector<std::string> paintsAfter(const std::string& tracePath, const std::st
 // Under a real X server: the pause shows its frozen picture in the window, and a resize of the
 // window during the pause repaints that picture through the window procedure.
 TEST(Pause, AResizeDuringThePauseRepaintsTheFrozenPicture) {
-    XvfbDisplay display(800, 600);
-    ASSERT_TRUE(display.ok()) << "Xvfb did not start";
-    RunningProgram game = display.start(binDir() + "/zindra", {{"ZINDLE_HOME", preparedHome()},
+    XvfbDisplay display(800, 600, false);
+    ASSERT_TRUE(display.ready()) << "Xvfb did not start";
+    RunningProgram game = startOnDisplay(display, binDir() + "/zindra", {{"ZINDLE_HOME", preparedHome()},
                                                                    {"ZINDLE_WINDOWED", "1"}});
     const std::string pid = std::to_string(game.pid);
     ASSERT_TRUE(paintsAfter(game.tracePath, "log flow: title", 0, 20).empty());
-    ASSERT_EQ(display.xdotool({"search", "--sync", "--pid", pid, "--name", "Zindle", "windowfocus", "--sync", "key", "Escape"}), 0);
+    ASSERT_EQ(xdotool(display, {"search", "--sync", "--pid", pid, "--name", "Zindle", "windowfocus", "--sync", "key", "Escape"}), 0);
     const auto entry = paintsAfter(game.tracePath, "log enter Pause Proc", 1, 20);
     ASSERT_FALSE(entry.empty()) << "the pause shows the frozen picture in the window";
     std::this_thread::sleep_for(std::chrono::milliseconds(500));  // the repaints the window's showing asked for
     const std::size_t before = paintsAfter(game.tracePath, "log enter Pause Proc", 0, 1).size();
 
-    ASSERT_EQ(display.xdotool({"search", "--sync", "--pid", pid, "--name", "Zindle", "windowsize", "--sync", "%@", "400", "300"}), 0);
+    ASSERT_EQ(xdotool(display, {"search", "--sync", "--pid", pid, "--name", "Zindle", "windowsize", "--sync", "%@", "400", "300"}), 0);
     const auto after = paintsAfter(game.tracePath, "log enter Pause Proc", before + 1, 20);
     ASSERT_GT(after.size(), before) << "the resize repainted the window";
     EXPECT_EQ(after.back(), entry.front()) << "with the frozen picture";
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    RgbImage shot;
-    ASSERT_TRUE(display.screen(shot));
+    const Screenshot shot = display.screenshot();
+    ASSERT_GT(shot.width, 0);
     // The window (centred at first, so its corner stays at 80, 60) shows the picture, not black.
     int lit = 0, all = 0;
     for (int y = 60 + 20; y < 60 + 280; y += 4)

@@ -6,14 +6,14 @@
 #include <thread>
 
 #include "support/run_program.h"
-#include "support/xvfb.h"
+#include "support/display_run.h"
 
 namespace {
 
 const std::string kHelpFile = ZINDLE_BIN_DIR "/ze2x.hlp";
 
 // How many pixels of the rectangle show the headings' blue.
-int headingPixels(const RgbImage& shot, int x0, int y0, int x1, int y1) {
+int headingPixels(const Screenshot& shot, int x0, int y0, int x1, int y1) {
     int n = 0;
     for (int y = y0; y < y1; ++y)
         for (int x = x0; x < x1; ++x) n += shot.at(x, y) == 0x284696 ? 1 : 0;
@@ -36,20 +36,21 @@ TEST(HelpViewer, HeadlessItNamesTheTitleAndHeadingsOfTheHelpFile) {
 }
 
 TEST(HelpViewer, ItsWindowShowsTheHelpScrollsAndClosesWithEscape) {
-    XvfbDisplay display(800, 600);
-    ASSERT_TRUE(display.ok()) << "Xvfb did not start";
-    RunningProgram viewer = display.start(ZINDLE_BIN_DIR "/winhelp", {}, {kHelpFile});
-    ASSERT_EQ(display.xdotool({"search", "--sync", "--name", "ZINDLE 2X Help", "windowfocus", "--sync"}), 0);
+    XvfbDisplay display(800, 600, false);
+    ASSERT_TRUE(display.ready()) << "Xvfb did not start";
+    RunningProgram viewer = startOnDisplay(display, ZINDLE_BIN_DIR "/winhelp", {}, {kHelpFile});
+    ASSERT_EQ(xdotool(display, {"search", "--sync", "--name", "ZINDLE 2X Help", "windowfocus", "--sync"}), 0);
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    RgbImage top, end;
-    ASSERT_TRUE(display.screen(top));
+    const Screenshot top = display.screenshot();
+    ASSERT_GT(top.width, 0);
     // The title in its window's top left corner, centred on the screen.
     EXPECT_GT(headingPixels(top, 100, 60, 400, 110), 100);
-    ASSERT_EQ(display.xdotool({"key", "End"}), 0);
+    ASSERT_EQ(xdotool(display, {"key", "End"}), 0);
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    ASSERT_TRUE(display.screen(end));
+    const Screenshot end = display.screenshot();
+    ASSERT_GT(end.width, 0);
     EXPECT_EQ(headingPixels(end, 100, 60, 400, 110), 0) << "the title scrolled away";
     EXPECT_GT(headingPixels(end, 100, 60, 700, 540), 50) << "a heading further down shows";
-    ASSERT_EQ(display.xdotool({"key", "Escape"}), 0);
+    ASSERT_EQ(xdotool(display, {"key", "Escape"}), 0);
     EXPECT_EQ(waitForProgram(viewer, 10).exitCode, 0);
 }

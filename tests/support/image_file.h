@@ -1,5 +1,4 @@
-// Reads the pictures the programs leave behind: PNG captures of the headless backend and the screen
-// of an X server started with -fbdir (an XWD dump), both as 8-bit RGB.
+// Reads the PNG captures the headless backend leaves behind, as 8-bit RGB.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -16,5 +15,3 @@ struct RgbImage {
 };
 
 bool readPng(const std::string& path, RgbImage& out);
-// A 24- or 32-bit TrueColor XWD file, as Xvfb -fbdir keeps its screen.
-bool readXwd(const std::string& path, RgbImage& out);
