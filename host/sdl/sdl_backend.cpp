@@ -260,43 +260,35 @@ void SdlBackend::showPicture() {
     }
 }
 
-void SdlBackend::present(const std::uint16_t* pixels, int width, int height) {
-    ++frames_;
-    if (!renderer_ || !pixels) return;
-    if (intoTexture(pixels, width, height)) drawTexture();
-}
-
-void SdlBackend::paintWindow(const std::uint16_t* pixels, int width, int height) {
-    if (!renderer_ || !pixels || !intoTexture(pixels, width, height)) return;
-    if (uiMode_) {
-        lastUiFrame_ = 0;  // the menu draws the picture under itself at its next round
-        renderUi();
-        return;
-    }
-    drawTexture();
-}
-
-void SdlBackend::drawTexture() {
-    SDL_RenderClear(renderer_);
-    SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
-    SDL_RenderPresent(renderer_);
-}
-
 bool SdlBackend::intoTexture(const std::uint16_t* pixels, int width, int height) {
+    if (!renderer_ || !pixels) return false;
     if (!texture_ || textureW_ != width || textureH_ != height) {
         if (texture_) SDL_DestroyTexture(texture_);
         texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STREAMING, width, height);
         textureW_ = width;
         textureH_ = height;
-<<<<<<< HEAD
-        if (!uiMode_) fitLogicalSize(width, height);
-=======
->>>>>>> main
     }
     if (!texture_) return false;
     SDL_UpdateTexture(texture_, nullptr, pixels, width * 2);
-<<<<<<< HEAD
     return true;
+}
+
+void SdlBackend::present(const std::uint16_t* pixels, int width, int height) {
+    ++frames_;
+    if (!intoTexture(pixels, width, height)) return;
+    showPicture();
+    SDL_RenderPresent(renderer_);
+}
+
+void SdlBackend::paintWindow(const std::uint16_t* pixels, int width, int height) {
+    if (!intoTexture(pixels, width, height)) return;
+    if (uiMode_) {
+        lastUiFrame_ = 0;  // the menu draws the picture under itself, at once
+        renderUi();
+        return;
+    }
+    showPicture();
+    SDL_RenderPresent(renderer_);
 }
 
 void SdlBackend::raiseWindow() {
@@ -304,10 +296,6 @@ void SdlBackend::raiseWindow() {
     SDL_RestoreWindow(window_);
     SDL_RaiseWindow(window_);
     SDL_SetWindowInputFocus(window_);
-=======
-    showPicture();
-    SDL_RenderPresent(renderer_);
->>>>>>> main
 }
 
 // An ICON or BITMAP resource (a BMP file; 32-bit ones carry alpha), or nullptr.

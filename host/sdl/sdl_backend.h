@@ -58,16 +58,11 @@ public:
 
 private:
     void handle(const SDL_Event& e);
-<<<<<<< HEAD
-    // Puts a picture into the texture (made anew for a new size); false when there is none.
-    bool intoTexture(const std::uint16_t* pixels, int width, int height);
-    void drawTexture();
-    void fitLogicalSize(int width, int height);
-=======
     SDL_Rect pictureRect() const;  // where the picture is shown in the window's pixels
     SDL_Point windowToPicture(int x, int y) const;
     void showPicture();  // clears the window and draws the last frame into pictureRect
->>>>>>> main
+    // Puts a picture into the texture (made anew for a new size); false when there is none.
+    bool intoTexture(const std::uint16_t* pixels, int width, int height);
     // Menus and dialogs (sdl_ui.cpp): Dear ImGui over the frozen picture.
     bool uiEvent(const SDL_Event& e);  // true when the event belongs to the menu or dialog
     void renderUi();                   // the menu bar over the frozen picture, while one is attached

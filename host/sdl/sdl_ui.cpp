@@ -5,11 +5,8 @@
 #include <imgui_impl_sdlrenderer.h>
 
 #include <algorithm>
-<<<<<<< HEAD
 #include <cstdio>
-=======
 #include <cstdlib>
->>>>>>> main
 #include <cstring>
 #include <string>
 
