@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "e2e/fixture_program.h"
+#include "e2e/fixture_maps.h"
 #include "e2e/scripted_game.h"
 #include "support/run_program.h"
 
@@ -93,7 +93,7 @@ TEST(AttractCycle, TitleAndDemonstrationRunThroughAndACommandEndsAScene) {
 // A puzzle demonstration that loses offers its continue, and its end takes the count-down's music
 // and the offer with it: the next title starts a game from a joystick's fire as from any other.
 TEST(AttractCycle, ALostDemonstrationLeavesNeitherItsContinueMusicNorItsOffer) {
-    const std::string program = fixture::makeProgramDir({}, {135});
+    const std::string program = scripted::makeProgramDir({}, {135});
     const std::string home = makeTempDir();
     const std::string setup = binDir() + "/zindle-setup";
     ASSERT_EQ(runProgramAt(setup, {{"ZINDLE_HOME", home}}).exitCode, 0);

@@ -11,18 +11,14 @@
 #include <string>
 #include <vector>
 
-#include "e2e/fixture_program.h"
+#include "e2e/fixture_maps.h"
 #include "e2e/scripted_game.h"
 #include "support/image_file.h"
 #include "support/run_program.h"
 
-namespace fs = std::filesystem;
 using namespace scripted;
-using fixture::makeProgramDir;
 
 namespace {
-
-std::vector<Tap> choose(int vk) { return {{2, vk}, {5, VK_SPACE}}; }
 
 // The test bank's colour of picture n: flat pictures that name themselves (tools/assetgen).
 std::uint16_t testBankPixel(int n) { return static_cast<std::uint16_t>(0x2000 + n); }
@@ -45,20 +41,14 @@ int frameOfMusicAfter(const ProgramRun& run, const std::string& after) {
 }  // namespace
 
 TEST(PuzzleMode, PlaysThroughTheRouteToTheEndingNameEntryAndGameOver) {
-    const std::vector<int> maps = {0,  1,  2,  3,  4,  15, 16, 17, 18, 19, 35,  36,  37,  38,  39,
-                                   55, 56, 57, 58, 59, 80, 81, 82, 83, 84, 130, 131, 132, 133, 134};
+    const std::vector<int>& maps = kRouteMaps;
     const std::string program = makeProgramDir(maps, {});
     const std::string home = makeHome(program);
     ScriptedGame game(program, home);
 
     // Fire on the title; puzzle on the play screen; the route L, R, R, L, L, R; the name "BAD".
     std::int64_t lastMs = 0;
-    ASSERT_TRUE(game.answer({"top", 1, {{4, VK_SPACE}}}, lastMs));
-    ASSERT_TRUE(game.answer({"select play", 1, choose(VK_LEFT)}, lastMs)) << game.seen();
-    const int route[6][2] = {{0, VK_LEFT}, {1, VK_RIGHT}, {4, VK_RIGHT}, {8, VK_LEFT}, {12, VK_LEFT}, {17, VK_RIGHT}};
-    for (const auto& r : route) {
-        ASSERT_TRUE(game.answer({"route " + std::to_string(r[0]), 1, choose(r[1])}, lastMs)) << game.seen();
-    }
+    ASSERT_TRUE(answerRouteToNode27(game, lastMs));
     const std::vector<Tap> name = {{2, VK_RIGHT},  {4, VK_SPACE},  {6, VK_SPACE},  {8, VK_RIGHT},
                                    {10, VK_RIGHT}, {12, VK_RIGHT}, {14, VK_SPACE}};
     ASSERT_TRUE(game.answer({"name entry", 1, name, 600000}, lastMs)) << game.seen();

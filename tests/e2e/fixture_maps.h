@@ -1,5 +1,5 @@
-// Program directories for end-to-end runs on fixture maps: a copy of the game (it finds its data
-// beside itself), the built data linked in, and a MAP directory of small maps written by the test.
+// Puzzle-mode fixture maps for end-to-end runs: small maps that a test writes into a program
+// directory of its own (a copy of the game with the built data linked beside it).
 #pragma once
 #include <cstdint>
 #include <cstdio>
@@ -8,9 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "e2e/scripted_game.h"
 #include "support/run_program.h"
 
-namespace fixture {
+namespace scripted {
 
 namespace fs = std::filesystem;
 
@@ -72,4 +73,23 @@ inline std::string makeProgramDir(const std::vector<int>& clearMaps, const std::
     return (dir / "zindra").string();
 }
 
-}  // namespace fixture
+// The stages of the route L, R, R, L, L, R through the nodes 1, 4, 8, 12, 17 and 27.
+inline const std::vector<int> kRouteMaps = {0,  1,  2,  3,  4,  15, 16, 17, 18, 19, 35,  36,  37,  38,  39,
+                                            55, 56, 57, 58, 59, 80, 81, 82, 83, 84, 130, 131, 132, 133, 134};
+
+inline std::vector<Tap> choose(int vk) { return {{2, vk}, {5, VK_SPACE}}; }
+
+// Fire on the title, puzzle on the play screen, then the six choices of that route; false (with
+// what the run showed) when a screen never came.
+inline ::testing::AssertionResult answerRouteToNode27(ScriptedGame& game, std::int64_t& lastMs) {
+    if (!game.answer({"top", 1, {{4, VK_SPACE}}}, lastMs)) return ::testing::AssertionFailure() << game.seen();
+    if (!game.answer({"select play", 1, choose(VK_LEFT)}, lastMs)) return ::testing::AssertionFailure() << game.seen();
+    const int route[6][2] = {{0, VK_LEFT}, {1, VK_RIGHT}, {4, VK_RIGHT}, {8, VK_LEFT}, {12, VK_LEFT}, {17, VK_RIGHT}};
+    for (const auto& r : route) {
+        if (!game.answer({"route " + std::to_string(r[0]), 1, choose(r[1])}, lastMs))
+            return ::testing::AssertionFailure() << game.seen();
+    }
+    return ::testing::AssertionSuccess();
+}
+
+}  // namespace scripted
