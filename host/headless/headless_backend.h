@@ -47,6 +47,8 @@ public:
 
     // Scripted answers to boxes and dialogs ("dialog <control-id> [text]") that are due.
     bool takeDialogAnswer(int& controlId, std::string& text);
+    // A "dialog wait <ms>" holds the answers behind it.
+    bool dialogWaitRunning() const { return dialogWaitRunning_; }
 
 private:
     void fire(const ScriptEvent& e);
@@ -57,6 +59,8 @@ private:
     std::vector<ScriptEvent> script_;
     std::size_t nextEvent_ = 0;
     std::deque<ScriptEvent> dialogAnswers_;
+    bool dialogWaitRunning_ = false;
+    std::uint64_t dialogWaitEnd_ = 0;
     std::deque<ScriptEvent> joystickEvents_;  // due joystick events, for the joystick module
     FrameCapture capture_;
     std::vector<std::uint16_t> lastFrame_;

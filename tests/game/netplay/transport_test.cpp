@@ -206,7 +206,8 @@ TEST(NetHandshake, JoinerTakesTheHostsTableOverLoopback) {
     fillRndtable();
     EXPECT_TRUE(joinerRoundHandshake());
     hostSide.join();
-    EXPECT_EQ(std::memcmp(rndtable, table, sizeof table), 0);
+    // The table's entries are taken masked to 0..32767, so a negative one can never reach a range mapping.
+    for (int i = 0; i < 256; ++i) ASSERT_EQ(rndtable[i], table[i] & 0x7FFF) << i;
     EXPECT_EQ(sizes, (std::vector<std::uint8_t>{4, 2}));
     // The host's first key, sent right after our "OK", is in the ring the handshake emptied.
     std::int32_t remote = 0, mine = 0;
