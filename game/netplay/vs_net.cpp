@@ -254,12 +254,15 @@ std::uint32_t lockstepDigest(const PlayerRecord& p) {
         for (int r = 0; r < 20; ++r) {
             mix(p.grid[c][r]);
             const std::int16_t slot = p.gridObject[c][r];
-            const bool held = slot >= 0 && slot < MAX_BUBBLE_OBJECTS && bubbleObjects[slot].kind != 0;
+            // An empty cell's object entry is left over from earlier use and means nothing.
+            const bool held = p.grid[c][r] != 0 && slot >= 0 && slot < MAX_BUBBLE_OBJECTS;
             mix(held ? bubbleObjects[slot].kind : -1);
             mix(held ? bubbleObjects[slot].col * 64 + bubbleObjects[slot].row : -1);
         }
     }
-    for (std::int32_t v : {p.score, p.frameCount, p.lastShotFrame, p.shotX, p.shotY, p.shotVX, p.shotVY,
+    // Each machine shows its own field on the left, so the shot is taken from its own launcher.
+    const std::int32_t shotX = p.shotX - p.launcherX * 256;
+    for (std::int32_t v : {p.score, p.frameCount, p.lastShotFrame, shotX, p.shotY, p.shotVX, p.shotVY,
                            p.launcherReady, p.clearFrame, p.missFrame, p.continueDeadline, p.endFrame})
         mix(v);
     for (std::int16_t v : {p.currentColour, p.nextColour, p.lastChosenColour, p.angle, p.shotsFired, p.landCol,
@@ -288,7 +291,7 @@ bool playNetRound(const TwoFieldRules& rules) {
         updateVsBubbleObjects();
         // The round events (the continue among them) read this frame's key words, not the poll.
         applyFrameKeys();
-        updateVsRoundEvents();
+        updateVsRoundEvents(isHost ? 0 : 1);
         {
             char text[80];
             std::snprintf(text, sizeof text, "net: round %d frame %d fields %08x %08x", static_cast<int>(roundNumber),
@@ -379,6 +382,7 @@ bool waitForPeer() {
 }
 
 void exitNetPlay() {
+    logTrace("net: session closed");
     stopCd();
     closeNetSession();
     releaseKeepSurface();
@@ -468,7 +472,7 @@ void vs_net() {
             break;
         }
         playGameOverScene();
-        endHandshake();
+        if (endHandshake()) logTrace("net: end handshake done");
         break;
     }
     exitNetPlay();

@@ -4,6 +4,7 @@
 
 #include <fstream>
 #include <map>
+#include <random>
 #include <sstream>
 #include <string>
 
@@ -11,52 +12,174 @@
 
 namespace {
 
-// frame -> the two field digests of "net: frame <n> fields <a> <b>" lines of a trace file.
-std::map<int, std::pair<std::string, std::string>> fieldDigests(const std::string& path, std::string* role) {
-    std::map<int, std::pair<std::string, std::string>> out;
+struct NetTrace {
+    std::string role;
+    // (round, frame) -> the two players' lockstep digests of "net: round <r> frame <f> fields <a> <b>".
+    std::map<std::pair<int, int>, std::pair<std::string, std::string>> digests;
+    std::map<std::string, int> counts;  // how often each "log ..." text of interest appears
+};
+
+NetTrace readNetTrace(const std::string& path) {
+    static const char* const kCounted[] = {"Conti Game", "Conti from other ", "enter Pause Proc",
+                                           "net: end handshake done", "net: session closed",
+                                           "bad message from peer"};
+    NetTrace t;
     std::ifstream in(path);
     for (std::string line; std::getline(in, line);) {
-        if (line.find("log net: host") != std::string::npos) *role = "host";
-        if (line.find("log net: joiner") != std::string::npos) *role = "joiner";
-        const auto at = line.find("log net: frame ");
+        if (line.find("log net: host") != std::string::npos) t.role = "host";
+        if (line.find("log net: joiner") != std::string::npos) t.role = "joiner";
+        for (const char* text : kCounted)
+            if (line.size() > std::string(text).size() && line.ends_with(std::string("log ") + text)) ++t.counts[text];
+        const auto at = line.find("log net: round ");
         if (at == std::string::npos) continue;
         std::istringstream s(line.substr(at + 15));
-        int frame = 0;
-        std::string word, a, b;
-        s >> frame >> word >> a >> b;
-        // Frame numbers start again every round; the first round is enough here.
-        if (!out.count(frame)) out[frame] = {a, b};
+        int round = 0, frame = 0;
+        std::string word1, word2, a, b;
+        s >> round >> word1 >> frame >> word2 >> a >> b;
+        t.digests[{round, frame}] = {a, b};
     }
-    return out;
+    return t;
+}
+
+// Each machine shows its own player on the left: the host's player 0 is the joiner's player 1.
+int count(const NetTrace& t, const std::string& text) {
+    auto it = t.counts.find(text);
+    return it == t.counts.end() ? 0 : it->second;
+}
+
+int expectSameFields(const NetTrace& host, const NetTrace& join) {
+    int common = 0;
+    for (const auto& [key, fields] : host.digests) {
+        auto it = join.digests.find(key);
+        if (it == join.digests.end()) continue;
+        ++common;
+        EXPECT_EQ(fields.first, it->second.second) << "round " << key.first << " frame " << key.second;
+        EXPECT_EQ(fields.second, it->second.first) << "round " << key.first << " frame " << key.second;
+        if (fields.first != it->second.second || fields.second != it->second.first) break;
+    }
+    return common;
+}
+
+int freshPort(int salt) { return 20000 + (getpid() * 17 + salt * 7919) % 30000; }
+
+std::string keyPress(int frame, int vk, int frames) {
+    return std::to_string(frame) + " key " + std::to_string(vk) + " down\n" + std::to_string(frame + frames) + " key " +
+           std::to_string(vk) + " up\n";
+}
+
+// Random play on the keyboard up to `lastFrame`: turns, fire, and the second key set's keys, which
+// must change nothing in network play. Keyboard fire also takes a continue when one is offered.
+std::string keyboardPlay(std::mt19937& random, int lastFrame) {
+    std::string s;
+    for (int f = 2; f < lastFrame; f += 3 + static_cast<int>(random() % 4)) {
+        switch (random() % 5) {
+        case 0: s += keyPress(f, 37, 1 + static_cast<int>(random() % 4)); break;
+        case 1: s += keyPress(f, 39, 1 + static_cast<int>(random() % 4)); break;
+        case 2: s += keyPress(f, 96 + static_cast<int>(random() % 4), 2); break;  // numpad: player 2
+        default: s += keyPress(f, 32, 1); break;
+        }
+    }
+    return s;
+}
+
+// Random play on joystick 0: the stick turns, the button fires; during a continue count-down the
+// button is the count-down's skip, which network play ignores, so this player never continues.
+std::string joystickPlay(std::mt19937& random, int lastFrame) {
+    std::string s;
+    for (int f = 2; f < lastFrame; f += 3 + static_cast<int>(random() % 4)) {
+        const std::string at = std::to_string(f) + " joy 0 ";
+        const std::string after = std::to_string(f + 1 + static_cast<int>(random() % 3)) + " joy 0 ";
+        if (random() % 3 == 0) {
+            s += at + (random() % 2 ? "axis -30000 0\n" : "axis 30000 0\n") + after + "axis 0 0\n";
+        } else {
+            s += at + "button 0 down\n" + after + "button 0 up\n";
+        }
+        if (random() % 7 == 0) s += keyPress(f, 97 + static_cast<int>(random() % 3), 2);
+    }
+    return s;
+}
+
+// A pause started on this machine and ended from its menu in the same frame.
+std::string pauseAt(int frame) {
+    const std::string f = std::to_string(frame);
+    return f + " key 27 down\n" + f + " key 27 up\n" + f + " menu 40002\n";
+}
+
+// A home prepared as ./play does, with joystick 1 switched on when asked.
+std::string preparedHome(bool joystick) {
+    const std::string home = makeTempDir();
+    EXPECT_EQ(runProgram("zindle-setup", {{"ZINDLE_HOME", home}}).exitCode, 0);
+    if (joystick) {
+        std::ifstream in(home + "/registry.reg");
+        std::string text((std::istreambuf_iterator<char>(in)), {});
+        const std::string off = "\"OPT_JOY1\"=dword:00000000";
+        const auto at = text.find(off);
+        EXPECT_NE(at, std::string::npos);
+        if (at != std::string::npos) text.replace(at, off.size(), "\"OPT_JOY1\"=dword:00000001");
+        writeTextFile(home + "/registry.reg", text);
+    }
+    return home;
 }
 
 }  // namespace
 
 TEST(Lobby, TwoGamesMeetAndStepTheSameFields) {
     const std::string dir = makeTempDir();
-    // The joiner shows no waiting screen, so its frame count is the same in every run; its close ends
-    // the game on both machines ("Network disconnected" on the host).
+    // The joiner's close ends the game on both machines ("Network disconnected" on the host).
     writeTextFile(dir + "/join_input.txt", "300 close\n");
-    const int port = 20000 + (getpid() * 17 + 3) % 30000;
     auto run = runProgram("lobbyclient", {{"ZINDLE_RUN_MS", "400000000"}},
-                          {"--port", std::to_string(port), "--timeout", "100", "--host-env", "ZINDLE_TRACE=" + dir + "/host.trace",
-                           "--join-env", "ZINDLE_INPUT=" + dir + "/join_input.txt", "--join-env",
-                           "ZINDLE_TRACE=" + dir + "/join.trace"},
+                          {"--port", std::to_string(freshPort(1)), "--timeout", "100", "--host-env",
+                           "ZINDLE_TRACE=" + dir + "/host.trace", "--join-env", "ZINDLE_INPUT=" + dir + "/join_input.txt",
+                           "--join-env", "ZINDLE_TRACE=" + dir + "/join.trace"},
                           120);
     EXPECT_EQ(run.exitCode, 0);
-    std::string hostRole, joinRole;
-    const auto host = fieldDigests(dir + "/host.trace", &hostRole);
-    const auto join = fieldDigests(dir + "/join.trace", &joinRole);
-    EXPECT_EQ(hostRole, "host");
-    EXPECT_EQ(joinRole, "joiner");
-    int common = 0;
-    for (const auto& [frame, fields] : host) {
-        auto it = join.find(frame);
-        if (it == join.end()) continue;
-        ++common;
-        // Each machine shows its own player on the left: the host's left field is the joiner's right.
-        EXPECT_EQ(fields.first, it->second.second) << "frame " << frame;
-        EXPECT_EQ(fields.second, it->second.first) << "frame " << frame;
-    }
-    EXPECT_GE(common, 50);
+    const auto host = readNetTrace(dir + "/host.trace");
+    const auto join = readNetTrace(dir + "/join.trace");
+    EXPECT_EQ(host.role, "host");
+    EXPECT_EQ(join.role, "joiner");
+    EXPECT_GE(expectSameFields(host, join), 50);
 }
+
+// A whole session with random input on both machines: matches, a continue taken by the host's player,
+// a pause from each side, game over and the end handshake; every frame's lockstep state is the same
+// on both machines.
+class NetSession : public ::testing::TestWithParam<unsigned> {};
+
+TEST_P(NetSession, BothMachinesKeepTheSameStateToTheEnd) {
+    const unsigned seed = GetParam();
+    std::mt19937 random(seed);
+    const std::string dir = makeTempDir();
+    // The host plays (and continues) on the keyboard until frame 2500, then leaves its keys alone, so
+    // the joiner, who plays on the joystick, loses the match in play and its count-down runs out.
+    constexpr int kHostPlays = 2500, kJoinerPlays = 9000, kClose = 9000;
+    writeTextFile(dir + "/host_input.txt", keyboardPlay(random, kHostPlays) + pauseAt(150 + static_cast<int>(random() % 200)) +
+                                               std::to_string(kClose) + " close\n");
+    writeTextFile(dir + "/join_input.txt", joystickPlay(random, kJoinerPlays) + pauseAt(450 + static_cast<int>(random() % 200)) +
+                                               std::to_string(kClose) + " close\n");
+    auto run = runProgram("lobbyclient", {},
+                          {"--port", std::to_string(freshPort(static_cast<int>(seed) + 2)), "--timeout", "200",
+                           "--host-env", "ZINDLE_HOME=" + preparedHome(false), "--host-env",
+                           "ZINDLE_INPUT=" + dir + "/host_input.txt", "--host-env", "ZINDLE_TRACE=" + dir + "/host.trace",
+                           "--join-env", "ZINDLE_HOME=" + preparedHome(true), "--join-env",
+                           "ZINDLE_INPUT=" + dir + "/join_input.txt", "--join-env", "ZINDLE_TRACE=" + dir + "/join.trace"},
+                          220);
+    EXPECT_EQ(run.exitCode, 0);
+    const auto host = readNetTrace(dir + "/host.trace");
+    const auto join = readNetTrace(dir + "/join.trace");
+    ASSERT_EQ(host.role, "host");
+    ASSERT_EQ(join.role, "joiner");
+    EXPECT_GE(expectSameFields(host, join), 1000);
+    EXPECT_EQ(host.digests.rbegin()->first.first, join.digests.rbegin()->first.first) << "both play the same rounds";
+    // The host's player took each continue: its machine sends "conti", the joiner's follows.
+    EXPECT_GE(count(host, "Conti Game") + count(host, "Conti from other "), 1);
+    EXPECT_EQ(count(host, "Conti Game") + count(host, "Conti from other "),
+              count(join, "Conti Game") + count(join, "Conti from other "));
+    EXPECT_GE(count(host, "enter Pause Proc"), 1);
+    EXPECT_GE(count(join, "enter Pause Proc"), 1);
+    for (const auto* t : {&host, &join}) {
+        EXPECT_EQ(count(*t, "net: end handshake done"), 1) << t->role;
+        EXPECT_EQ(count(*t, "net: session closed"), 1) << t->role;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, NetSession, ::testing::Values(1u, 2u, 3u));
