@@ -272,9 +272,7 @@ void emptyKeyRings() {
     remoteFrameNeeded = 1;
 }
 
-void startReceiveThread() {
-    stopReceiveThread();
-    // A new session starts with nothing left over from the last one.
+void resetNetSession() {
     {
         std::lock_guard lock(queueMutex);
         receivedQueue.clear();
@@ -284,6 +282,11 @@ void startReceiveThread() {
     peerViolations = 0;
     overflowedMessages = 0;
     markNetMessageHandled();
+}
+
+void startReceiveThread() {
+    stopReceiveThread();
+    resetNetSession();
     stopReceiving = false;
     receiveThread = std::thread(receiveNetMessages, directPlay.get());
 }

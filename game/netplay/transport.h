@@ -63,6 +63,9 @@ void emptyKeyRings();
 // The receive thread: waits on `receiveEvent`, takes every waiting message and queues it for the
 // main thread. It never touches the game's state.
 void startReceiveThread();
+// A new session starts with nothing of the last one: no queued message, flags clear, no bad
+// message counted (the receive thread's start does this).
+void resetNetSession();
 // Ends the receive thread (when it runs) and waits for it.
 void stopReceiveThread();
 // Main thread: applies what the receive thread queued, in order.
