@@ -309,6 +309,18 @@ bool playNetRound(const TwoFieldRules& rules) {
     }
 }
 
+}  // namespace
+
+bool playNetRoundFrames(const TwoFieldRules& rules) {
+    deadline = getTick() + FRAME_TICKS;
+    roundOver = 0;
+    playMusic(2, 1);
+    sendFrame = 1;
+    return waitForKeys(1, true) && playNetRound(rules);
+}
+
+namespace {
+
 bool endHandshake() {
     openHandshake();
     const bool ok = endExchange();
@@ -448,11 +460,7 @@ void vs_net() {
                 exitNetPlay();
                 return;
             }
-            deadline = getTick() + FRAME_TICKS;
-            roundOver = 0;
-            playMusic(2, 1);
-            sendFrame = 1;
-            if (!waitForKeys(1, true) || !playNetRound(rules)) {
+            if (!playNetRoundFrames(rules)) {
                 exitNetPlay();
                 return;
             }
