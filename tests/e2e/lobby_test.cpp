@@ -2,11 +2,13 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <fstream>
 #include <map>
 #include <random>
 #include <sstream>
 #include <string>
+#include <thread>
 
 #include "support/run_program.h"
 
@@ -21,7 +23,7 @@ struct NetTrace {
 
 NetTrace readNetTrace(const std::string& path) {
     static const char* const kCounted[] = {"Conti Game", "Conti from other ", "enter Pause Proc",
-                                           "net: end handshake done", "net: session closed",
+                                           "net: end handshake done", "net: session closed", "lobby 1", "lobby 2",
                                            "bad message from peer"};
     NetTrace t;
     std::ifstream in(path);
@@ -138,6 +140,9 @@ TEST(Lobby, TwoGamesMeetAndStepTheSameFields) {
     EXPECT_EQ(host.role, "host");
     EXPECT_EQ(join.role, "joiner");
     EXPECT_GE(expectSameFields(host, join), 50);
+    // The lobby traces the connection's flags: create session (2), join session (1).
+    EXPECT_EQ(count(host, "lobby 2"), 1);
+    EXPECT_EQ(count(join, "lobby 1"), 1);
 }
 
 // A whole session with random input on both machines: matches, a continue taken by the host's player,
@@ -183,3 +188,25 @@ TEST_P(NetSession, BothMachinesKeepTheSameStateToTheEnd) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, NetSession, ::testing::Values(1u, 2u, 3u));
+
+// Dialog 104 refreshes itself: a session that netpeer creates five seconds after the list opened
+// shows in it and is joined, without opening the list again.
+TEST(SessionList, ShowsASessionCreatedAfterItOpened) {
+    const std::string dir = makeTempDir();
+    const std::string address = "127.0.0.1:" + std::to_string(freshPort(9));
+    writeTextFile(dir + "/input.txt", "0 dialog 1\n0 dialog wait 60000\n0 dialog 1000 late room\n0 dialog 3\n300 close\n");
+    ProgramRun peer;
+    std::thread peerSide([&] {
+        std::this_thread::sleep_for(std::chrono::seconds(5));
+        peer = runProgram("netpeer", {}, {"--role", "host", "--address", address, "--session", "late room", "--seconds", "60"}, 90);
+    });
+    // Started with "lobby" but not by a lobby: the game asks through its dialogs.
+    const auto game = runProgram("zindra", {{"ZINDLE_HOME", preparedHome(false)}, {"ZINDLE_DPLAY_ADDRESS", address},
+                                            {"ZINDLE_INPUT", dir + "/input.txt"}},
+                                 {"lobby"}, 90);
+    peerSide.join();
+    EXPECT_EQ(game.exitCode, 0);
+    EXPECT_EQ(peer.exitCode, 0);
+    EXPECT_EQ(game.linesOf("dialog 104").size(), 1u);
+    EXPECT_TRUE(game.hasLine("log net: joiner"));
+}
