@@ -8,6 +8,7 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <vector>
 #include <thread>
 
 #include "support/run_program.h"
@@ -123,20 +124,32 @@ std::string preparedHome(bool joystick) {
     return home;
 }
 
+struct GamePair {
+    int exitCode;
+    NetTrace host, join;
+};
+
+// Two games started by the lobby client on `port`, each with its trace in `dir` and its own settings.
+GamePair playPair(const std::string& dir, int port, std::vector<std::string> hostEnv, std::vector<std::string> joinEnv,
+                  const std::map<std::string, std::string>& env = {}) {
+    hostEnv.push_back("ZINDLE_TRACE=" + dir + "/host.trace");
+    joinEnv.push_back("ZINDLE_TRACE=" + dir + "/join.trace");
+    std::vector<std::string> args{"--port", std::to_string(port), "--timeout", "200"};
+    for (const auto& e : hostEnv) args.insert(args.end(), {"--host-env", e});
+    for (const auto& e : joinEnv) args.insert(args.end(), {"--join-env", e});
+    const auto run = runProgram("lobbyclient", env, args, 220);
+    return {run.exitCode, readNetTrace(dir + "/host.trace"), readNetTrace(dir + "/join.trace")};
+}
+
 }  // namespace
 
 TEST(Lobby, TwoGamesMeetAndStepTheSameFields) {
     const std::string dir = makeTempDir();
     // The joiner's close ends the game on both machines ("Network disconnected" on the host).
     writeTextFile(dir + "/join_input.txt", "300 close\n");
-    auto run = runProgram("lobbyclient", {{"ZINDLE_RUN_MS", "400000000"}},
-                          {"--port", std::to_string(freshPort(1)), "--timeout", "100", "--host-env",
-                           "ZINDLE_TRACE=" + dir + "/host.trace", "--join-env", "ZINDLE_INPUT=" + dir + "/join_input.txt",
-                           "--join-env", "ZINDLE_TRACE=" + dir + "/join.trace"},
-                          120);
-    EXPECT_EQ(run.exitCode, 0);
-    const auto host = readNetTrace(dir + "/host.trace");
-    const auto join = readNetTrace(dir + "/join.trace");
+    const auto [exitCode, host, join] =
+        playPair(dir, freshPort(1), {}, {"ZINDLE_INPUT=" + dir + "/join_input.txt"}, {{"ZINDLE_RUN_MS", "400000000"}});
+    EXPECT_EQ(exitCode, 0);
     EXPECT_EQ(host.role, "host");
     EXPECT_EQ(join.role, "joiner");
     EXPECT_GE(expectSameFields(host, join), 50);
@@ -161,16 +174,11 @@ TEST_P(NetSession, BothMachinesKeepTheSameStateToTheEnd) {
                                                std::to_string(kClose) + " close\n");
     writeTextFile(dir + "/join_input.txt", joystickPlay(random, kJoinerPlays) + pauseAt(450 + static_cast<int>(random() % 200)) +
                                                std::to_string(kClose) + " close\n");
-    auto run = runProgram("lobbyclient", {},
-                          {"--port", std::to_string(freshPort(static_cast<int>(seed) + 2)), "--timeout", "200",
-                           "--host-env", "ZINDLE_HOME=" + preparedHome(false), "--host-env",
-                           "ZINDLE_INPUT=" + dir + "/host_input.txt", "--host-env", "ZINDLE_TRACE=" + dir + "/host.trace",
-                           "--join-env", "ZINDLE_HOME=" + preparedHome(true), "--join-env",
-                           "ZINDLE_INPUT=" + dir + "/join_input.txt", "--join-env", "ZINDLE_TRACE=" + dir + "/join.trace"},
-                          220);
-    EXPECT_EQ(run.exitCode, 0);
-    const auto host = readNetTrace(dir + "/host.trace");
-    const auto join = readNetTrace(dir + "/join.trace");
+    const auto [exitCode, host, join] =
+        playPair(dir, freshPort(static_cast<int>(seed) + 2),
+                 {"ZINDLE_HOME=" + preparedHome(false), "ZINDLE_INPUT=" + dir + "/host_input.txt"},
+                 {"ZINDLE_HOME=" + preparedHome(true), "ZINDLE_INPUT=" + dir + "/join_input.txt"});
+    EXPECT_EQ(exitCode, 0);
     ASSERT_EQ(host.role, "host");
     ASSERT_EQ(join.role, "joiner");
     EXPECT_GE(expectSameFields(host, join), 1000);

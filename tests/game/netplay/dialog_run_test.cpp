@@ -10,13 +10,14 @@
 #include "host/clock.h"
 #include "netplay/dialogs.h"
 #include "netplay/session.h"
+#include "quiet_direct_play.h"
 
 namespace {
 
 using host::DpResult;
 
 // Two connections and the sessions it is given; remembers the connection initialised.
-struct FakeDirectPlay : host::DirectPlay {
+struct FakeDirectPlay : QuietDirectPlay {
     std::vector<std::string> sessionNames;
     // A session created `lateAfterMs` after the first enumeration.
     std::string lateName;
@@ -45,24 +46,6 @@ struct FakeDirectPlay : host::DirectPlay {
         }
         callback(nullptr);
         return DpResult::DP_OK;
-    }
-    DpResult open(const host::DpSessionDesc&, host::DpOpen) override { return DpResult::DP_OK; }
-    DpResult close() override { return DpResult::DP_OK; }
-    DpResult createPlayer(host::DpId*, const host::DpName&, host::DpEvent*, const void*, std::uint32_t,
-                          host::DpPlayerFlags) override {
-        return DpResult::DP_OK;
-    }
-    DpResult destroyPlayer(host::DpId) override { return DpResult::DP_OK; }
-    DpResult enumPlayers(const host::Guid*,
-                         const std::function<bool(host::DpId, std::uint32_t, const host::DpName&, std::uint32_t)>&,
-                         std::uint32_t) override {
-        return DpResult::DP_OK;
-    }
-    DpResult send(host::DpId, host::DpId, host::DpSend, const void*, std::uint32_t) override {
-        return DpResult::DP_OK;
-    }
-    DpResult receive(host::DpId*, host::DpId*, host::DpReceive, void*, std::uint32_t*) override {
-        return DpResult::DPERR_NOMESSAGES;
     }
 };
 

@@ -14,6 +14,7 @@
 #include "netplay/session.h"
 #include "netplay/transport.h"
 #include "netplay/vs_net.h"
+#include "quiet_direct_play.h"
 
 namespace {
 
@@ -22,7 +23,7 @@ using host::DpResult;
 
 // The other machine: it answers each of our keys with its own key of the same frame, fire only in
 // frame `fireFrame`.
-struct ScriptedPeer : host::DirectPlay {
+struct ScriptedPeer : QuietDirectPlay {
     std::int32_t fireFrame = -1;
     std::mutex mutex;
     std::deque<std::vector<std::uint8_t>> inbox;
@@ -52,27 +53,6 @@ struct ScriptedPeer : host::DirectPlay {
         *from = 0x2000;
         *to = 0x1000;
         inbox.pop_front();
-        return DpResult::DP_OK;
-    }
-    DpResult enumConnections(const host::Guid*,
-                             const std::function<bool(const std::vector<std::uint8_t>&, const std::string&)>&,
-                             host::DpEnumConnections) override {
-        return DpResult::DP_OK;
-    }
-    DpResult initializeConnection(const std::vector<std::uint8_t>&, std::uint32_t) override { return DpResult::DP_OK; }
-    DpResult enumSessions(const host::DpSessionDesc&, std::uint32_t, const std::function<bool(const host::DpSessionDesc*)>&,
-                          std::uint32_t) override {
-        return DpResult::DP_OK;
-    }
-    DpResult open(const host::DpSessionDesc&, host::DpOpen) override { return DpResult::DP_OK; }
-    DpResult close() override { return DpResult::DP_OK; }
-    DpResult createPlayer(DpId*, const host::DpName&, host::DpEvent*, const void*, std::uint32_t,
-                          host::DpPlayerFlags) override {
-        return DpResult::DP_OK;
-    }
-    DpResult destroyPlayer(DpId) override { return DpResult::DP_OK; }
-    DpResult enumPlayers(const host::Guid*, const std::function<bool(DpId, std::uint32_t, const host::DpName&, std::uint32_t)>&,
-                         std::uint32_t) override {
         return DpResult::DP_OK;
     }
 };
