@@ -306,12 +306,14 @@ void handleNetMessages() {
         {
             std::lock_guard lock(queueMutex);
             // While the main thread has not looked at the last handshake word, the handshake words
-            // behind it wait in their order; everything else goes past them.
+            // behind it wait in their order, and so does the news of the peer leaving (a peer
+            // answers "end" and leaves at once); everything else goes past them.
+            const bool holding = netHandshakeOpen && handshakeWordUnread();
             auto it = receivedQueue.begin();
-            while (it != receivedQueue.end() && it->from != host::DPID_SYSMSG &&
-                   isHandshakeWord(it->bytes.data(), it->bytes.size()) && netHandshakeOpen && handshakeWordUnread())
+            while (holding && it != receivedQueue.end() && it->from != host::DPID_SYSMSG &&
+                   isHandshakeWord(it->bytes.data(), it->bytes.size()))
                 ++it;
-            if (it == receivedQueue.end()) return;
+            if (it == receivedQueue.end() || (holding && it->from == host::DPID_SYSMSG)) return;
             m = std::move(*it);
             receivedQueue.erase(it);
         }

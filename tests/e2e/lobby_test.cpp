@@ -158,7 +158,7 @@ TEST(Lobby, TwoGamesMeetAndStepTheSameFields) {
     EXPECT_EQ(count(join, "lobby 1"), 1);
 }
 
-// A whole session with random input on both machines: matches, a continue taken by the host's player,
+// A whole session with random input on both machines: matches, a continue taken by the joiner's player,
 // a pause from each side, game over and the end handshake; every frame's lockstep state is the same
 // on both machines.
 class NetSession : public ::testing::TestWithParam<unsigned> {};
@@ -167,24 +167,26 @@ TEST_P(NetSession, BothMachinesKeepTheSameStateToTheEnd) {
     const unsigned seed = GetParam();
     std::mt19937 random(seed);
     const std::string dir = makeTempDir();
-    // The host plays (and continues) on the keyboard until frame 2500, then leaves its keys alone, so
-    // the joiner, who plays on the joystick, loses the match in play and its count-down runs out.
-    constexpr int kHostPlays = 2500, kJoinerPlays = 9000, kClose = 9000;
-    writeTextFile(dir + "/host_input.txt", keyboardPlay(random, kHostPlays) + pauseAt(150 + static_cast<int>(random() % 200)) +
-                                               std::to_string(kClose) + " close\n");
-    writeTextFile(dir + "/join_input.txt", joystickPlay(random, kJoinerPlays) + pauseAt(450 + static_cast<int>(random() % 200)) +
-                                               std::to_string(kClose) + " close\n");
+    // The joiner plays (and continues) on the keyboard until its frame 2500, then leaves its keys
+    // alone, so the host, who plays on the joystick, loses the match in play and its count-down runs
+    // out. The joiner's frames count from the session's start; the host's also count its waiting
+    // screen, which lasts as long as the joiner takes to arrive, so its script reaches further.
+    constexpr int kJoinerPlays = 2500, kJoinerCloses = 9000, kHostPlays = 12000, kHostCloses = 12000;
+    writeTextFile(dir + "/join_input.txt", keyboardPlay(random, kJoinerPlays) + pauseAt(450 + static_cast<int>(random() % 200)) +
+                                               std::to_string(kJoinerCloses) + " close\n");
+    writeTextFile(dir + "/host_input.txt", joystickPlay(random, kHostPlays) + pauseAt(1500 + static_cast<int>(random() % 300)) +
+                                               std::to_string(kHostCloses) + " close\n");
     const auto [exitCode, host, join] =
         playPair(dir, freshPort(static_cast<int>(seed) + 2),
-                 {"ZINDLE_HOME=" + preparedHome(false), "ZINDLE_INPUT=" + dir + "/host_input.txt"},
-                 {"ZINDLE_HOME=" + preparedHome(true), "ZINDLE_INPUT=" + dir + "/join_input.txt"});
+                 {"ZINDLE_HOME=" + preparedHome(true), "ZINDLE_INPUT=" + dir + "/host_input.txt"},
+                 {"ZINDLE_HOME=" + preparedHome(false), "ZINDLE_INPUT=" + dir + "/join_input.txt"});
     EXPECT_EQ(exitCode, 0);
     ASSERT_EQ(host.role, "host");
     ASSERT_EQ(join.role, "joiner");
     EXPECT_GE(expectSameFields(host, join), 1000);
     EXPECT_EQ(host.digests.rbegin()->first.first, join.digests.rbegin()->first.first) << "both play the same rounds";
-    // The host's player took each continue: its machine sends "conti", the joiner's follows.
-    EXPECT_GE(count(host, "Conti Game") + count(host, "Conti from other "), 1);
+    // The joiner's player took the continues; both machines started the same matches.
+    EXPECT_GE(count(join, "Conti Game") + count(join, "Conti from other "), 1);
     EXPECT_EQ(count(host, "Conti Game") + count(host, "Conti from other "),
               count(join, "Conti Game") + count(join, "Conti from other "));
     EXPECT_GE(count(host, "enter Pause Proc"), 1);

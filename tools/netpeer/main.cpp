@@ -147,8 +147,8 @@ private:
         DpId extra = 0;
         const DpResult created = dp_->createPlayer(&extra, {"third", ""}, nullptr, nullptr, 0, host::DpPlayerFlags::None);
         thirdRefused_ = joined != DpResult::DP_OK && created != DpResult::DP_OK;
-        std::printf("netpeer: third connection %s, second player %s\n", host::dpResultName(joined),
-                    host::dpResultName(created));
+        thirdResults_ = std::string(" (third connection ") + host::dpResultName(joined) + ", second player " +
+                        host::dpResultName(created) + ")";
     }
 
     bool receive(std::vector<std::uint8_t>& m, DpId& from) {
@@ -305,9 +305,9 @@ private:
     }
 
     int finish(const char* how, int code) {
-        char line[256];
+        char line[512];
         std::snprintf(line, sizeof line, "netpeer: %s, %s, %d rounds, %d keys, %d bad%s", o_.mode.c_str(), how,
-                      rounds_, keys_, bad_, o_.mode == "third-player" ? (thirdRefused_ ? ", third refused" : ", third let in") : "");
+                      rounds_, keys_, bad_, o_.mode == "third-player" ? ((thirdRefused_ ? ", third refused" : ", third let in") + thirdResults_).c_str() : "");
         std::printf("%s\n", line);
         if (!o_.report.empty()) std::ofstream(o_.report) << line << "\n";
         return o_.mode == "third-player" && !thirdRefused_ ? 1 : code;
@@ -324,6 +324,7 @@ private:
     Clock::time_point lastSend_{}, lastGameKey_{};
     int rounds_ = 0, keys_ = 0, bad_ = 0;
     bool flooded_ = false, thirdRefused_ = false;
+    std::string thirdResults_;
 };
 
 }  // namespace
