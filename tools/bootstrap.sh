@@ -10,7 +10,7 @@ PACKAGES=(
   libsdl2-dev libsdl2-mixer-dev libimgui-dev libstb-dev libenet-dev
   libcairo2-dev libfreetype-dev fonts-dejavu-core libvorbis-dev libpng-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth
+  xvfb xauth x11-utils xdotool openbox
 )
 
 install_packages() {
@@ -29,6 +29,8 @@ install_packages() {
   fi
 }
 
+JOBS="$(nproc 2>/dev/null || echo 4)"
+
 configure_and_build() {
   # Arguments: extra cmake options, then "--" and the targets (none means all).
   local opts=() targets=()
@@ -36,11 +38,43 @@ configure_and_build() {
   [ $# -gt 0 ] && shift
   targets=("$@")
   cmake -S "$ROOT" -B "$BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo "${opts[@]}" >/dev/null
-  local jobs
-  jobs="$(nproc 2>/dev/null || echo 4)"
   if [ ${#targets[@]} -gt 0 ]; then
-    cmake --build "$BUILD" --parallel "$jobs" --target "${targets[@]}"
+    cmake --build "$BUILD" --parallel "$JOBS" --target "${targets[@]}"
   else
-    cmake --build "$BUILD" --parallel "$jobs"
+    cmake --build "$BUILD" --parallel "$JOBS"
   fi
+}
+
+# The other two editions' programs, each in a tree of its own (build-two, build-second2x), for the
+# end-to-end tests that depend on the edition. They build alongside the main build at a lower
+# priority, so they take the cores it leaves idle; the main build gets the trees' bin directories
+# from edition_trees_option.
+OTHER_EDITIONS=(two second2x)
+edition_trees_option() {
+  local list=() e
+  for e in "${OTHER_EDITIONS[@]}"; do list+=("$e=$ROOT/build-$e/bin"); done
+  local IFS=';'
+  echo "-DZINDLE_EDITION_TREES=${list[*]}"
+}
+start_edition_builds() {
+  EDITION_PIDS=()
+  local e tree
+  for e in "${OTHER_EDITIONS[@]}"; do
+    tree="$ROOT/build-$e"
+    mkdir -p "$tree"
+    ( cmake -S "$ROOT" -B "$tree" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZINDLE_TESTS=OFF -DZINDLE_EDITION="$e" &&
+        nice -n 10 cmake --build "$tree" --parallel "$JOBS" --target zindra zindle-setup lobbyclient ) >"$tree/build.log" 2>&1 &
+    EDITION_PIDS+=($!)
+  done
+}
+finish_edition_builds() {
+  local i status=0
+  for i in "${!OTHER_EDITIONS[@]}"; do
+    if ! wait "${EDITION_PIDS[$i]}"; then
+      echo "edition ${OTHER_EDITIONS[$i]}: the build failed"
+      cat "$ROOT/build-${OTHER_EDITIONS[$i]}/build.log"
+      status=1
+    fi
+  done
+  return $status
 }

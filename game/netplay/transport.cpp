@@ -360,8 +360,8 @@ void deliverNetMessage(host::DpId from, host::DpId to, const std::uint8_t* data,
         // count-down that runs here. Outside it (a match in play, or the next match's handshake that
         // the word arrives in) it changes nothing.
         if (gamePlaying != 0) return;
-        stopMusic(0);
-        playSound(11);
+        stopMusic(MusicChannel::Cd);
+        playSound(Sfx::Confirm);
         roundResult = 4;
         roundOver = 1;
         netFrameReady = 1;

@@ -1,7 +1,10 @@
 #include "headless_backend.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -18,6 +21,13 @@ HeadlessBackend::HeadlessBackend() : capture_(settings().capture), lossFrames_(f
     installTerminationHandler();
     const auto& path = settings().inputPath;
     if (path.empty()) return;
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0 && S_ISFIFO(st.st_mode)) {
+        conversation_ = std::fopen(path.c_str(), "r");
+        if (!conversation_) std::fprintf(stderr, "ZINDLE_INPUT: cannot read %s\n", path.c_str());
+        converse();  // the script so far, before the first frame
+        return;
+    }
     std::ifstream in(path);
     if (!in) {
         std::fprintf(stderr, "ZINDLE_INPUT: cannot read %s\n", path.c_str());
@@ -30,7 +40,44 @@ HeadlessBackend::HeadlessBackend() : capture_(settings().capture), lossFrames_(f
     for (const auto& e : errors) std::fprintf(stderr, "ZINDLE_INPUT: skipped %s\n", e.c_str());
 }
 
-bool HeadlessBackend::openWindow(const std::string&) { return !faultActive("window-create"); }
+void HeadlessBackend::afterLog() {
+    // Only the main thread stops: the script is its own, and a driver answers its screens.
+    if (!conversation_ || std::this_thread::get_id() != mainThread_) return;
+    trace("wait");
+    converse();
+}
+
+void HeadlessBackend::converse() {
+    if (!conversation_) return;
+    char* line = nullptr;
+    std::size_t size = 0;
+    for (;;) {
+        const ssize_t n = ::getline(&line, &size, conversation_);
+        if (n < 0) {
+            std::fclose(conversation_);
+            conversation_ = nullptr;
+            break;
+        }
+        std::string text(line, static_cast<std::size_t>(n));
+        while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+        if (text == "go") break;
+        if (text.compare(0, 4, "end ") == 0) {
+            setRunLimit(std::strtoll(text.c_str() + 4, nullptr, 10));
+            continue;
+        }
+        std::vector<std::string> errors;
+        for (const ScriptEvent& e : parseInputScript(text, &errors)) {
+            // Later than every event already due at its frame, in the order the driver sent them.
+            const auto at = std::upper_bound(script_.begin() + static_cast<std::ptrdiff_t>(nextEvent_), script_.end(), e,
+                                             [](const ScriptEvent& x, const ScriptEvent& y) { return x.frame < y.frame; });
+            script_.insert(at, e);
+        }
+        for (const auto& e : errors) std::fprintf(stderr, "ZINDLE_INPUT: skipped %s\n", e.c_str());
+    }
+    std::free(line);
+}
+
+bool HeadlessBackend::openWindow(const WindowClass&, const std::string&) { return !faultActive("window-create"); }
 
 void HeadlessBackend::pumpEvents() {
     while (nextEvent_ < script_.size() && script_[nextEvent_].frame <= frames_) {

@@ -1,9 +1,11 @@
 // Headless backend: no window and no audio device, a virtual clock, scripted input, a trace.
 #pragma once
 #include <cstdint>
+#include <cstdio>
 #include <deque>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "../src/backend.h"
@@ -19,10 +21,11 @@ public:
     std::uint64_t millis() override { return ++clock_; }
     std::uint64_t peekMillis() override { return clock_; }
 
-    bool openWindow(const std::string& caption) override;
+    bool openWindow(const WindowClass& windowClass, const std::string& caption) override;
     void closeWindow() override {}
     void pumpEvents() override;
     void idle() override { ++clock_; }
+    void afterLog() override;
     void setCursorVisible(bool) override {}
     BoxAnswer messageBox(const std::string& caption, const std::string& text, BoxButtons buttons) override;
     int screenWidth() override { return 640; }
@@ -52,12 +55,17 @@ public:
 
 private:
     void fire(const ScriptEvent& e);
+    // A conversation (ZINDLE_INPUT is a pipe): reads script lines until "go"; "end <ms>" moves the
+    // run limit. The end of the pipe ends the conversation and the run goes on alone.
+    void converse();
 
     std::unique_ptr<AudioBackend> audio_;
     std::uint64_t clock_ = 0;
     std::int64_t frames_ = 0;
     std::vector<ScriptEvent> script_;
     std::size_t nextEvent_ = 0;
+    std::FILE* conversation_ = nullptr;  // the input pipe while a driver talks to the run
+    std::thread::id mainThread_ = std::this_thread::get_id();
     std::deque<ScriptEvent> dialogAnswers_;
     bool dialogWaitRunning_ = false;
     std::uint64_t dialogWaitEnd_ = 0;

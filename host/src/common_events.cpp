@@ -12,6 +12,8 @@ void pumpVideo();  // mci_video.cpp
 namespace {
 std::atomic<bool> terminationRequested{false};
 bool runLimitFired = false;
+bool runLimitMoved = false;
+std::int64_t movedRunLimit = -1;
 
 extern "C" void onTerminate(int) { terminationRequested.store(true); }
 }  // namespace
@@ -31,11 +33,16 @@ void pumpCommonEvents() {
     pumpVideo();
     if (mainWindowHandle() == 0) return;
     if (terminationRequested.exchange(false)) queueInput(WM_CLOSE, 0, 0);
-    const auto limit = settings().runMs;
+    const auto limit = runLimitMoved ? movedRunLimit : settings().runMs;
     if (!runLimitFired && limit >= 0 && backend().peekMillis() >= static_cast<std::uint64_t>(limit)) {
         runLimitFired = true;
         queueInput(WM_CLOSE, 0, 0);
     }
+}
+
+void setRunLimit(std::int64_t ms) {
+    runLimitMoved = true;
+    movedRunLimit = ms;
 }
 
 }  // namespace host::detail

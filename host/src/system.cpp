@@ -85,6 +85,7 @@ void exitProcess(int code) {
 
 void debugOutput(const std::string& text) {
     detail::trace("log " + text);
+    detail::backend().afterLog();
     const auto& path = detail::settings().logPath;
     if (path.empty()) return;
     std::lock_guard lock(logMutex);

@@ -14,12 +14,18 @@ std::FILE* traceFile = nullptr;
 bool traceOpened = false;
 void (*traceTap)(const std::string&) = nullptr;
 
+std::string tracePath;  // the path traceFile was opened for
+
+// The trace file of the current settings, opened at the first line written (and again when the
+// settings name another file: the tests change them).
 std::FILE* file() {
-    if (!traceOpened) {
-        traceOpened = true;
-        const auto& path = settings().tracePath;
-        if (!path.empty()) traceFile = std::fopen(path.c_str(), "w");
-    }
+    const auto& path = settings().tracePath;
+    if (traceOpened && path == tracePath) return traceFile;
+    if (traceFile) std::fclose(traceFile);
+    traceFile = nullptr;
+    traceOpened = true;
+    tracePath = path;
+    if (!path.empty()) traceFile = std::fopen(path.c_str(), "w");
     return traceFile;
 }
 

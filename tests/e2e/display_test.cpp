@@ -51,11 +51,12 @@ TEST(Display, StartUpShowsTheLoadingPictureThenTheGreyScreen) {
 TEST(Display, AMissingPictureBankEndsStartUpWithABox) {
     // The program alone in a directory of its own, without the picture files beside it.
     const std::string dir = makeTempDir();
-    std::filesystem::copy_file(std::string(ZINDLE_BIN_DIR) + "/zindra", dir + "/zindra");
-    const std::string relative = std::filesystem::relative(dir + "/zindra", ZINDLE_BIN_DIR).string();
+    std::filesystem::copy_file(binDir() + "/zindra", dir + "/zindra");
+    const std::string relative = std::filesystem::relative(dir + "/zindra", binDir()).string();
     auto run = runProgram(relative, {{"ZINDLE_RUN_MS", "2000"}});
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_TRUE(run.hasLine("box \"Zindle 2X\" \"Picture files are missing or damaged: " + dir + "/entry.dat\""));
+    EXPECT_TRUE(run.hasLine("box \"" + std::string(testedEdition().boxCaption) + "\" \"Picture files are missing or damaged: " +
+                            dir + "/entry.dat\""));
     EXPECT_TRUE(run.linesOf("frame").empty());
     EXPECT_FALSE(std::filesystem::exists(run.home + "/windows/zindle2.dat"));
 }

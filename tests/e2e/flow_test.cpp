@@ -11,7 +11,7 @@
 using namespace scripted;
 
 TEST(Flow, EveryTwoFieldGameEndsWithThePicturesOfTheAttractCycle) {
-    const std::string program = std::string(ZINDLE_BIN_DIR) + "/zindra";
+    const std::string program = binDir() + "/zindra";
     const std::string home = makeHome(program);
     ScriptedGame game(program, home);
 

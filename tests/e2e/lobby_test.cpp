@@ -1,6 +1,5 @@
 // Two games started by the lobby client meet in a session on loopback and play in lockstep.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <fstream>
@@ -8,9 +7,10 @@
 #include <random>
 #include <sstream>
 #include <string>
-#include <vector>
 #include <thread>
+#include <vector>
 
+#include "e2e/lobby_run.h"
 #include "support/run_program.h"
 
 namespace {
@@ -145,17 +145,24 @@ GamePair playPair(const std::string& dir, int port, std::vector<std::string> hos
 
 TEST(Lobby, TwoGamesMeetAndStepTheSameFields) {
     const std::string dir = makeTempDir();
-    // The joiner's close ends the game on both machines ("Network disconnected" on the host).
-    writeTextFile(dir + "/join_input.txt", "300 close\n");
-    const auto [exitCode, host, join] =
-        playPair(dir, freshPort(1), {}, {"ZINDLE_INPUT=" + dir + "/join_input.txt"}, {{"ZINDLE_RUN_MS", "400000000"}});
-    EXPECT_EQ(exitCode, 0);
+    // The joiner shows no waiting screen, so its frame count is the same in every run; its close ends
+    // the game on both machines ("Network disconnected" on the host).
+    auto run = runLobbyPair(dir, "300 close\n", 3);
+    EXPECT_EQ(run.exitCode, 0);
+    const auto host = readNetTrace(dir + "/host.trace");
+    const auto join = readNetTrace(dir + "/join.trace");
     EXPECT_EQ(host.role, "host");
     EXPECT_EQ(join.role, "joiner");
     EXPECT_GE(expectSameFields(host, join), 50);
     // The lobby traces the connection's flags: create session (2), join session (1).
     EXPECT_EQ(count(host, "lobby 2"), 1);
     EXPECT_EQ(count(join, "lobby 1"), 1);
+    // The host tells its player that the other one left, in the edition's words.
+    std::ifstream hostTrace(dir + "/host.trace");
+    const std::string lost = std::string("box \"") + testedEdition().windowName + "\" \"" + testedEdition().networkLostText + "\"";
+    bool told = false;
+    for (std::string line; std::getline(hostTrace, line);) told = told || line.find(lost) != std::string::npos;
+    EXPECT_TRUE(told) << lost;
 }
 
 // A whole session with random input on both machines: matches, a continue taken by the joiner's player,

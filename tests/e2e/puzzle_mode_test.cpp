@@ -57,7 +57,7 @@ void writeLossMap(const fs::path& path) {
 // and a MAP directory of fixtures.
 std::string makeProgramDir(const std::vector<int>& clearMaps, const std::vector<int>& lossMaps) {
     const fs::path dir = makeTempDir();
-    const fs::path bin = ZINDLE_BIN_DIR;
+    const fs::path bin = binDir();
     for (const auto& e : fs::directory_iterator(bin)) {
         const std::string name = e.path().filename().string();
         if (name == "zindra" || name == "MAP") continue;

@@ -29,7 +29,7 @@ TEST(Startup, DeviceFailuresShowTheirBoxAndExitWithoutSaving) {
     for (const auto& c : cases) {
         auto run = runProgram("zindra", {{"ZINDLE_FAULT", c.fault}, {"ZINDLE_RUN_MS", "20000"}});
         EXPECT_EQ(run.exitCode, 1) << c.fault;
-        EXPECT_TRUE(run.hasLine(std::string("box \"Zindle 2X\" \"") + c.text + "\"")) << c.fault;
+        EXPECT_TRUE(run.hasLine("box \"" + std::string(testedEdition().boxCaption) + "\" \"" + c.text + "\"")) << c.fault;
         EXPECT_TRUE(run.hasLine("exit 1")) << c.fault;
         EXPECT_FALSE(std::filesystem::exists(run.home + "/windows/zindle2.dat")) << c.fault;
     }

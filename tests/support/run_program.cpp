@@ -1,6 +1,8 @@
 #include "support/run_program.h"
 #include "support/test_dir.h"
 
+#include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/resource.h>
@@ -8,12 +10,32 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <thread>
 
 extern char** environ;
+
+const std::string& binDir() {
+    static const std::string dir = [] {
+        const char* other = std::getenv("ZINDLE_TEST_BIN_DIR");
+        return std::string(other && *other ? other : ZINDLE_BIN_DIR);
+    }();
+    return dir;
+}
+
+const EditionInfo& testedEdition() {
+    const char* name = std::getenv("ZINDLE_TEST_EDITION");
+    if (!name || !*name) return kEdition;
+    const std::string n = name;
+    if (n == "main2x") return kEditions[0];
+    if (n == "second2x") return kEditions[1];
+    if (n == "two") return kEditions[2];
+    std::fprintf(stderr, "ZINDLE_TEST_EDITION: no edition %s\n", name);
+    std::abort();
+}
 
 std::string makeTempDir() {
     return makeTestDir("run");
@@ -45,15 +67,15 @@ bool ProgramRun::hasLine(const std::string& kindAndFields) const {
 
 ProgramRun runProgram(const std::string& program, const std::map<std::string, std::string>& env,
                       const std::vector<std::string>& args, int timeoutSeconds) {
-    return runProgramAt(std::string(ZINDLE_BIN_DIR) + "/" + program, env, args, timeoutSeconds);
+    return runProgramAt(binDir() + "/" + program, env, args, timeoutSeconds);
 }
 
-ProgramRun runProgramAt(const std::string& path, const std::map<std::string, std::string>& env,
-                        const std::vector<std::string>& args, int timeoutSeconds) {
-    ProgramRun run;
-    run.home = makeTempDir();
-    const std::string tracePath = run.home + "/trace.txt";
+namespace {
 
+// The environment of a run: ours without ZINDLE_ variables, the headless host, the home and trace,
+// then the test's own variables.
+std::vector<std::string> runEnvironment(const std::string& home, const std::string& tracePath,
+                                        const std::map<std::string, std::string>& env) {
     std::map<std::string, std::string> vars;
     for (char** e = environ; *e; ++e) {
         std::string kv = *e;
@@ -61,21 +83,41 @@ ProgramRun runProgramAt(const std::string& path, const std::map<std::string, std
         if (eq != std::string::npos && kv.compare(0, 7, "ZINDLE_") != 0) vars[kv.substr(0, eq)] = kv.substr(eq + 1);
     }
     vars["ZINDLE_HOST"] = "headless";
-    vars["ZINDLE_HOME"] = run.home;
+    vars["ZINDLE_HOME"] = home;
     vars["ZINDLE_TRACE"] = tracePath;
     for (const auto& [k, v] : env) vars[k] = v;
+    std::vector<std::string> out;
+    for (const auto& [k, v] : vars) out.push_back(k + "=" + v);
+    return out;
+}
 
-    std::vector<std::string> envStrings;
-    for (const auto& [k, v] : vars) envStrings.push_back(k + "=" + v);
-    std::vector<char*> envp;
-    for (auto& s : envStrings) envp.push_back(s.data());
-    envp.push_back(nullptr);
+std::vector<char*> pointers(std::vector<std::string>& strings) {
+    std::vector<char*> out;
+    for (auto& s : strings) out.push_back(s.data());
+    out.push_back(nullptr);
+    return out;
+}
 
+int exitCodeOf(int status) { return WIFEXITED(status) ? WEXITSTATUS(status) : -1; }
+
+std::int64_t steadyMs() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+}  // namespace
+
+ProgramRun runProgramAt(const std::string& path, const std::map<std::string, std::string>& env,
+                        const std::vector<std::string>& args, int timeoutSeconds) {
+    ProgramRun run;
+    run.home = makeTempDir();
+    const std::string tracePath = run.home + "/trace.txt";
+
+    std::vector<std::string> envStrings = runEnvironment(run.home, tracePath, env);
+    std::vector<char*> envp = pointers(envStrings);
     std::vector<std::string> argStrings{path};
     argStrings.insert(argStrings.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (auto& s : argStrings) argv.push_back(s.data());
-    argv.push_back(nullptr);
+    std::vector<char*> argv = pointers(argStrings);
 
     pid_t pid = 0;
     if (posix_spawn(&pid, path.c_str(), nullptr, nullptr, argv.data(), envp.data()) != 0) return run;
@@ -95,8 +137,127 @@ ProgramRun runProgramAt(const std::string& path, const std::map<std::string, std
     }
     run.peakRssKb = usage.ru_maxrss;
     run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.exitCode = exitCodeOf(status);
     std::ifstream in(tracePath);
     for (std::string line; std::getline(in, line);) run.trace.push_back(line);
     return run;
+}
+
+// The program reads its input from fd 3 and writes its trace to fd 4, two pipes of ours.
+LiveRun::LiveRun(const std::string& path, const std::map<std::string, std::string>& env, const std::string& script,
+                 std::int64_t runMs, int timeoutSeconds) {
+    deadlineMs_ = steadyMs() + 1000LL * timeoutSeconds;
+    run_.home = makeTempDir();
+    auto vars = env;
+    vars["ZINDLE_INPUT"] = "/dev/fd/3";
+    vars["ZINDLE_RUN_MS"] = std::to_string(runMs);
+    std::vector<std::string> envStrings = runEnvironment(run_.home, "/dev/fd/4", vars);
+    std::vector<char*> envp = pointers(envStrings);
+    std::vector<std::string> argStrings{path};
+    std::vector<char*> argv = pointers(argStrings);
+
+    int in[2], out[2];
+    if (pipe2(in, O_CLOEXEC) != 0) return;
+    if (pipe2(out, O_CLOEXEC) != 0) {
+        close(in[0]);
+        close(in[1]);
+        return;
+    }
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, in[0], 3);
+    posix_spawn_file_actions_adddup2(&actions, out[1], 4);
+    pid_t pid = 0;
+    const bool spawned = posix_spawn(&pid, path.c_str(), &actions, nullptr, argv.data(), envp.data()) == 0;
+    posix_spawn_file_actions_destroy(&actions);
+    close(in[0]);
+    close(out[1]);
+    input_ = in[1];
+    trace_ = out[0];
+    if (!spawned) {
+        close(input_);
+        close(trace_);
+        input_ = trace_ = -1;
+        return;
+    }
+    pid_ = pid;
+    signal(SIGPIPE, SIG_IGN);  // a program that ended early must not end the test with it
+    send(script);
+    send("go\n");
+}
+
+LiveRun::~LiveRun() {
+    if (pid_ > 0) {
+        kill(pid_, SIGKILL);
+        reap();
+    }
+    if (input_ >= 0) close(input_);
+    if (trace_ >= 0) close(trace_);
+}
+
+void LiveRun::send(const std::string& lines) {
+    for (std::size_t done = 0; input_ >= 0 && done < lines.size();) {
+        const ssize_t n = write(input_, lines.data() + done, lines.size() - done);
+        if (n <= 0) return;
+        done += static_cast<std::size_t>(n);
+    }
+}
+
+void LiveRun::resume(std::int64_t runMs) { send("end " + std::to_string(runMs) + "\ngo\n"); }
+
+bool LiveRun::readLine(std::string& line) {
+    for (;;) {
+        const auto nl = buffer_.find('\n');
+        if (nl != std::string::npos) {
+            line = buffer_.substr(0, nl);
+            buffer_.erase(0, nl + 1);
+            return true;
+        }
+        if (trace_ < 0) return false;
+        const std::int64_t left = deadlineMs_ - steadyMs();
+        pollfd p{trace_, POLLIN, 0};
+        if (left <= 0 || poll(&p, 1, static_cast<int>(left)) <= 0) {
+            kill(pid_, SIGKILL);  // too slow: the run ends here
+            close(trace_);
+            trace_ = -1;
+            return false;
+        }
+        char chunk[65536];
+        const ssize_t n = read(trace_, chunk, sizeof chunk);
+        if (n <= 0) {
+            close(trace_);
+            trace_ = -1;
+            return false;
+        }
+        buffer_.append(chunk, static_cast<std::size_t>(n));
+    }
+}
+
+void LiveRun::reap() {
+    int status = 0;
+    if (pid_ > 0 && waitpid(pid_, &status, 0) == pid_) run_.exitCode = exitCodeOf(status);
+    pid_ = -1;
+}
+
+bool LiveRun::toNextStop(std::vector<std::string>& lines) {
+    for (std::string line; readLine(line);) {
+        const auto space = line.find(' ');
+        if (space != std::string::npos && line.compare(space + 1, std::string::npos, "wait") == 0) return true;
+        run_.trace.push_back(line);
+        lines.push_back(line);
+    }
+    reap();
+    return false;
+}
+
+ProgramRun LiveRun::finish(std::int64_t runMs) {
+    if (input_ >= 0) {
+        send("end " + std::to_string(runMs) + "\n");
+        close(input_);
+        input_ = -1;
+    }
+    std::vector<std::string> ignored;
+    while (toNextStop(ignored)) {
+    }
+    return run_;
 }

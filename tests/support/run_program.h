@@ -1,8 +1,18 @@
 // Runs one of the built programs in headless mode and collects what it left behind.
 #pragma once
+#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
+
+#include "platform/edition.h"
+
+// The directory of the programs under test: ZINDLE_TEST_BIN_DIR when set (another edition's build
+// tree), else this build's bin directory.
+const std::string& binDir();
+// The edition those programs were built as: ZINDLE_TEST_EDITION (main2x, second2x or two) when set,
+// else this build's.
+const EditionInfo& testedEdition();
 
 struct ProgramRun {
     int exitCode = -1;
@@ -15,7 +25,7 @@ struct ProgramRun {
     bool hasLine(const std::string& kindAndFields) const;
 };
 
-// Runs build/bin/<program> with ZINDLE_HOST=headless, a fresh ZINDLE_HOME, a trace file and the
+// Runs <binDir()>/<program> with ZINDLE_HOST=headless, a fresh ZINDLE_HOME, a trace file and the
 // given extra environment and arguments; waits for it (at most timeoutSeconds).
 ProgramRun runProgram(const std::string& program, const std::map<std::string, std::string>& env,
                       const std::vector<std::string>& args = {}, int timeoutSeconds = 120);
@@ -23,6 +33,40 @@ ProgramRun runProgram(const std::string& program, const std::map<std::string, st
 // The same for a program at `path` (a copy of a built program in a program directory of its own).
 ProgramRun runProgramAt(const std::string& path, const std::map<std::string, std::string>& env,
                         const std::vector<std::string>& args = {}, int timeoutSeconds = 120);
+
+// A run the test talks to while it goes (the headless host's conversation over ZINDLE_INPUT): the
+// program stops after each line it logs until told to go on, and script lines sent at a stop join its
+// input script. The trace it returns is the one a run of the whole script from a file would write.
+class LiveRun {
+  public:
+    // Starts the program with `script` as its input so far and ZINDLE_RUN_MS at `runMs`; stopped
+    // before its first frame.
+    LiveRun(const std::string& path, const std::map<std::string, std::string>& env, const std::string& script,
+            std::int64_t runMs, int timeoutSeconds = 300);
+    ~LiveRun();
+    LiveRun(const LiveRun&) = delete;
+    LiveRun& operator=(const LiveRun&) = delete;
+
+    // Adds script lines (sent at a stop, for frames still to come).
+    void send(const std::string& lines);
+    // Goes on from a stop, with the run limit moved to `runMs`.
+    void resume(std::int64_t runMs);
+    // Reads the trace to the next stop: the lines read are appended to `lines`. False when the
+    // program ended instead (or ran past the time limit and was killed).
+    bool toNextStop(std::vector<std::string>& lines);
+    // Lets the program run alone to `runMs` and its end; the whole run.
+    ProgramRun finish(std::int64_t runMs);
+    bool ended() const { return pid_ <= 0; }
+
+  private:
+    bool readLine(std::string& line);
+    void reap();
+
+    int pid_ = -1, input_ = -1, trace_ = -1;
+    std::string buffer_;
+    ProgramRun run_;
+    std::int64_t deadlineMs_ = 0;  // steady-clock milliseconds
+};
 
 // A fresh temporary directory.
 std::string makeTempDir();

@@ -78,8 +78,7 @@ int countedCells() {
 }
 
 void prepareEngine() {
-    static bool regions = false;
-    if (!regions) createFieldRegions(), regions = true;
+    createFieldRegions();
     programDir = mapDir();
     currentPlayer = 0;
     playMode = 0;
@@ -358,21 +357,21 @@ std::vector<RunRecord> playAll(const std::vector<std::pair<int, int>>& jobs, int
 }
 
 #if defined(__SANITIZE_ADDRESS__)
-constexpr int kEvery = 9, kSeeds = 2;  // the sanitizer build plays a sample: the rules, not the stages
+constexpr bool kSanitized = true;
 #else
-constexpr int kEvery = 1, kSeeds = 10;
+constexpr bool kSanitized = false;
 #endif
 
-}  // namespace
-
-TEST(StageMaps, BotClearsEveryPuzzleStageAndTheTableRises) {
+// The bot plays one puzzle stage in `every` on `seeds` colour sequences and clears each in 9 of 10;
+// when it plays them all, each round of a long course must also start fuller than the one before.
+void botPlaysStages(int every, int seeds) {
     std::vector<std::pair<int, int>> jobs;
     const auto& all = stages::catalogue();
     for (int i = 0; i < static_cast<int>(all.size()); ++i) {
         const auto& e = all[i];
         if (e.dir != "MAP" || (e.number >= 135 && e.number <= 137)) continue;
-        if (i % kEvery) continue;
-        for (int s = 0; s < kSeeds; ++s) jobs.push_back({i, s});
+        if (i % every) continue;
+        for (int s = 0; s < seeds; ++s) jobs.push_back({i, s});
     }
     std::reverse(jobs.begin(), jobs.end());  // the long late stages first, so no worker ends far behind
     const auto runs = playAll(jobs, 2);  // the default level, NORMAL
@@ -390,8 +389,8 @@ TEST(StageMaps, BotClearsEveryPuzzleStageAndTheTableRises) {
     std::map<std::pair<std::string, int>, Row> table;
     for (const auto& [entry, t] : byEntry) {
         const auto& e = all[entry];
-        EXPECT_GE(t.first, (9 * kSeeds + 9) / 10) << "MAP " << e.number << " (" << e.design << ") cleared in " << t.first
-                                                  << " of " << kSeeds;
+        EXPECT_GE(t.first, (9 * seeds + 9) / 10) << "MAP " << e.number << " (" << e.design << ") cleared in " << t.first
+                                                  << " of " << seeds;
         const auto s = stages::mapStats(e.map);
         Row& row = table[{e.set, e.round}];
         row.maps += 1;
@@ -399,7 +398,7 @@ TEST(StageMaps, BotClearsEveryPuzzleStageAndTheTableRises) {
         row.colours += s.colours;
         row.lowest += s.lowestRow;
         row.cleared += t.first;
-        row.runs += kSeeds;
+        row.runs += seeds;
         row.shots += t.second;
     }
     std::printf("%-6s %5s %5s %8s %8s %6s %7s %9s\n", "set", "round", "maps", "bubbles", "colours", "lowest", "shots",
@@ -427,7 +426,7 @@ TEST(StageMaps, BotClearsEveryPuzzleStageAndTheTableRises) {
         std::printf("%-6s %5d %5d %8.1f %8.2f %6.2f\n", key.first.c_str(), key.second, row.maps, 1.0 * row.bubbles / row.maps,
                     1.0 * row.colours / row.maps, 1.0 * row.lowest / row.maps);
     // Each round of a long course starts fuller, with more colours and lower rows than the one before.
-    if (kEvery == 1) {
+    if (every == 1) {
         for (const char* set : {"GM1", "GM2-2", "GM2-3"}) {
             for (int round = 2; round <= 6; ++round) {
                 const Row& a = table[{set, round - 1}];
@@ -438,6 +437,19 @@ TEST(StageMaps, BotClearsEveryPuzzleStageAndTheTableRises) {
             }
         }
     }
+}
+
+}  // namespace
+
+// The unit suite's form, in the sanitizer build too: every ninth stage on two sequences, which plays
+// the bot and the rules in a few seconds.
+TEST(StageMaps, BotClearsASampleOfPuzzleStages) { botPlaysStages(9, 2); }
+
+// The proof of every stage, run on its own under the ctest label "proof" (./test runs it): all
+// cores for half a minute.
+TEST(StageMapsProof, BotClearsEveryPuzzleStageAndTheTableRises) {
+    if (kSanitized) GTEST_SKIP() << "the plain build plays every stage; the sanitizer build the sample";
+    botPlaysStages(1, 10);
 }
 
 

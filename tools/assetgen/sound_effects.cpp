@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <string>
 
 #include "generator.h"
+#include "resource_table.h"
 #include "synth.h"
 
 namespace {
@@ -231,38 +231,14 @@ std::vector<std::uint8_t> waveFile(Samples s) {
 // It runs only when asked for by name: the build compiles its output into the game.
 bool writeWaveResources(const GeneratorOptions& options) {
     if (options.only != "wave-resources") return true;
-    std::string text =
-        "// Made by assetgen: the WAVE sounds compiled into the program.\n"
-        "#include \"host/resources.h\"\n#include \"resources/wave_resources.h\"\n\nnamespace {\n";
-    char line[64];
+    std::vector<TableResource> waves;
+    char name[8];
     for (int i = 0; i < 59; ++i) {
-        const auto wav = waveFile(effect(i + 1));
-        std::snprintf(line, sizeof line, "const unsigned char se%02d[] = {", i);
-        text += line;
-        for (std::size_t k = 0; k < wav.size(); ++k) {
-            if (k % 40 == 0) text += "\n";
-            text += std::to_string(wav[k]);
-            text += ',';
-        }
-        text += "\n};\n";
+        std::snprintf(name, sizeof name, "SE%02d", i);
+        waves.push_back({"WAVE", name, waveFile(effect(i + 1))});
     }
-    text += "const host::ResourceEntry kWaves[] = {\n";
-    for (int i = 0; i < 59; ++i) {
-        std::snprintf(line, sizeof line, "    {\"WAVE\", \"SE%02d\", se%02d, sizeof se%02d},\n", i, i, i);
-        text += line;
-    }
-    text += "};\n}  // namespace\n\n"
-            "void registerWaveResources() {\n"
-            "    static const bool registered = (host::addResources(kWaves, sizeof kWaves / sizeof kWaves[0]), true);\n"
-            "    (void)registered;\n}\n";
-    const std::string path = options.outDir + "/wave_resources.cpp";
-    const std::string temp = path + ".tmp";
-    {
-        std::ofstream out(temp, std::ios::binary);
-        out << text;
-        if (!out) return false;
-    }
-    return std::rename(temp.c_str(), path.c_str()) == 0;
+    return writeResourceTable(options.outDir + "/wave_resources.cpp", "the WAVE sounds", "resources/wave_resources.h",
+                              "registerWaveResources", waves);
 }
 
 RegisterGenerator registration("wave-resources", 50, writeWaveResources);

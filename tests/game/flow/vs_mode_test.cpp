@@ -107,11 +107,7 @@ std::vector<Frame> playRound(int hostIndex, int localDraws, const std::int16_t (
     attractMode = 0;
     playLevel = 2;
     roundNumber = 1;
-    static bool regionsMade = false;
-    if (!regionsMade) {
-        createFieldRegions();
-        regionsMade = true;
-    }
+    createFieldRegions();
     for (int i = 0; i < 256; ++i) rndtable[i] = table[i];
     for (auto& p : players) {
         p.rndUpIndex = 0;

@@ -32,11 +32,7 @@ inline int kindOf(char ch) {
 
 // Sets up player 0 on an empty field of the layout, launcher and walls as the puzzle loader sets them.
 inline void resetField(int layout = 0) {
-    static bool regionsMade = false;
-    if (!regionsMade) {
-        createFieldRegions();
-        regionsMade = true;
-    }
+    createFieldRegions();
     resetRandom();
     currentPlayer = 0;
     playMode = 0;

@@ -22,7 +22,7 @@ namespace {
 
 constexpr int kFrames = 1500;
 
-const std::filesystem::path kStored = std::filesystem::path(__FILE__).parent_path() / "puzzle_replay.digest";
+const std::filesystem::path kStored = std::filesystem::path(ZINDLE_TESTS_DIR) / "game/play/puzzle_replay.digest";
 
 // The stage: five colours in a loose pyramid, a star, a still bubble and a scripted opening.
 std::vector<std::uint8_t> stageBytes() {
