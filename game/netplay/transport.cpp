@@ -97,12 +97,18 @@ void receiveNetMessages(host::DirectPlay* dp) {
                 peerGone = true;
             {
                 std::lock_guard lock(queueMutex);
-                // A peer that floods faster than the game reads loses the excess; system messages
-                // always get through.
-                if (receivedQueue.size() < kMaxQueuedMessages || from == host::DPID_SYSMSG)
-                    receivedQueue.push_back({from, to, std::move(buffer)});
-                else
-                    ++overflowedMessages;
+                // A message the same as the one before it that the game has not read yet tells it
+                // nothing new (a pause sends "paused" at every step, a handshake resends its word).
+                // A peer that floods faster than the game reads with anything else loses the
+                // excess; system messages always get through.
+                const bool repeat = !receivedQueue.empty() && receivedQueue.back().from == from &&
+                                    receivedQueue.back().to == to && receivedQueue.back().bytes == buffer;
+                if (!repeat) {
+                    if (receivedQueue.size() < kMaxQueuedMessages || from == host::DPID_SYSMSG)
+                        receivedQueue.push_back({from, to, std::move(buffer)});
+                    else
+                        ++overflowedMessages;
+                }
             }
             any = true;
         }
