@@ -164,10 +164,9 @@ std::string toString(const Screenshot::Box& b) {
            std::to_string(b.y1) + ")";
 }
 
-XvfbDisplay::XvfbDisplay(int width, int height, bool windowManager) {
-    dir_ = makeTestDir("xvfb");
+std::string XvfbDisplay::startServer(int width, int height) {
     int fds[2];
-    if (pipe(fds) != 0) return;
+    if (pipe(fds) != 0) return {};
     // -displayfd: the server picks a free display number and writes it to the pipe.
     server_ = spawn({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0",
                      std::to_string(width) + "x" + std::to_string(height) + "x24", "-fbdir", dir_, "-nolisten", "tcp",
@@ -185,10 +184,19 @@ XvfbDisplay::XvfbDisplay(int width, int height, bool windowManager) {
         number.append(buffer, static_cast<std::size_t>(n));
     }
     close(fds[0]);
-    if (number.find('\n') == std::string::npos) {
-        stop(server_);
-        return;
+    if (number.find('\n') == std::string::npos) stop(server_);
+    return number;
+}
+
+XvfbDisplay::XvfbDisplay(int width, int height, bool windowManager) {
+    dir_ = makeTestDir("xvfb");
+    std::string number;
+    // Servers started at the same moment by parallel tests can race for one display number, and the
+    // loser exits ("server already running"): try again, it then picks the next free one.
+    for (int attempt = 0; attempt < 5 && number.find('\n') == std::string::npos; ++attempt) {
+        number = startServer(width, height);
     }
+    if (number.find('\n') == std::string::npos) return;
     name_ = ":" + number.substr(0, number.find('\n'));
     if (!windowManager) return;
     windowManager_ = spawn({"openbox"}, {{"DISPLAY", name_}});

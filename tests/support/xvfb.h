@@ -45,6 +45,8 @@ public:
     std::string tool(const std::vector<std::string>& argv) const;
 
 private:
+    // One try at starting the server; the display number and a newline, or less on failure.
+    std::string startServer(int width, int height);
     pid_t server_ = -1, windowManager_ = -1;
     std::string name_, dir_;
 };
