@@ -42,8 +42,10 @@ TEST_P(HostilePeer, TheGamePlaysOnOrEndsNetworkPlayInOrder) {
     const std::string dir = makeTempDir();
     const int port = 20000 + (getpid() * 31 + static_cast<int>(std::hash<std::string>{}(c.mode) % 9973) + (peerHosts ? 5 : 0)) % 30000;
     const std::string address = "127.0.0.1:" + std::to_string(port);
-    // Played on, the game leaves at frame 700 (the peer sees it go); cut off, it is in the attract by then.
-    writeTextFile(dir + "/input.txt", "700 close\n");
+    // Played on, the game leaves at a frame well into the session (the peer sees it go); cut off, it
+    // is in the attract by then. As host it first shows its waiting screen for as many frames as the
+    // peer takes to arrive.
+    writeTextFile(dir + "/input.txt", peerHosts ? "700 close\n" : "5000 close\n");
     ProgramRun peer;
     std::thread peerSide([&] {
         peer = runProgram("netpeer", {},
