@@ -136,6 +136,7 @@ private:
     }
 
     void tryThirdPlayer() {
+        thirdTried_ = true;
         std::unique_ptr<host::DirectPlay> third;
         host::createDirectPlay(&third);
         third->initializeConnection({o_.address.begin(), o_.address.end()}, 0);
@@ -219,11 +220,11 @@ private:
 
     void tick() {
         const auto now = Clock::now();
+        // Only with the session full is a third one a third.
+        if (o_.mode == "third-player" && !thirdTried_ && game_ != 0) tryThirdPlayer();
         if (phase_ == Phase::WaitGame) {
             if (game_ == 0 && !o_.host) findGame();
             if (game_ == 0) return;
-            // Only with the session full is a third one a third.
-            if (o_.mode == "third-player") tryThirdPlayer();
             phase_ = Phase::Start;
             if (o_.host) startTable();
             return;
@@ -307,7 +308,7 @@ private:
     int finish(const char* how, int code) {
         char line[512];
         std::snprintf(line, sizeof line, "netpeer: %s, %s, %d rounds, %d keys, %d bad%s", o_.mode.c_str(), how,
-                      rounds_, keys_, bad_, o_.mode == "third-player" ? ((thirdRefused_ ? ", third refused" : ", third let in") + thirdResults_).c_str() : "");
+                      rounds_, keys_, bad_, o_.mode == "third-player" ? ((!thirdTried_ ? ", third not tried" : thirdRefused_ ? ", third refused" : ", third let in") + thirdResults_).c_str() : "");
         std::printf("%s\n", line);
         if (!o_.report.empty()) std::ofstream(o_.report) << line << "\n";
         return o_.mode == "third-player" && !thirdRefused_ ? 1 : code;
@@ -323,7 +324,7 @@ private:
     std::int32_t sentFrame_ = 0;
     Clock::time_point lastSend_{}, lastGameKey_{};
     int rounds_ = 0, keys_ = 0, bad_ = 0;
-    bool flooded_ = false, thirdRefused_ = false;
+    bool flooded_ = false, thirdTried_ = false, thirdRefused_ = false;
     std::string thirdResults_;
 };
 
