@@ -129,9 +129,11 @@ TEST(Display, TheDesktopKnowsTheWindowByItsClass) {
     const std::string className = testedEdition().windowName;
     EXPECT_EQ(display.tool({"xprop", "-id", id, "WM_CLASS"}),
               "WM_CLASS(STRING) = \"" + className + "\", \"" + className + "\"\n");
-    // The icon is set just after the window is made.
+    // The icon is set just after the window is made; the renderer's set-up may make the window anew,
+    // so the window is looked up again at each try.
     std::string icon;
-    while ((icon = display.tool({"xprop", "-id", id, "_NET_WM_ICON"})).find("Icon (32 x 32)") == std::string::npos &&
+    while ((icon = display.tool({"xprop", "-id", gameWindow(display), "_NET_WM_ICON"})).find("Icon (32 x 32)") ==
+               std::string::npos &&
            std::chrono::steady_clock::now() < end) {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
