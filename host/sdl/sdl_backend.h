@@ -2,6 +2,7 @@
 #pragma once
 #include <SDL.h>
 
+#include <bitset>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -89,6 +90,7 @@ private:
     const MenuModel* menu_ = nullptr;
     int dialogDepth_ = 0;
     int rawKeyDialogs_ = 0;  // open dialogs that read the keys themselves
+    std::bitset<SDL_NUM_SCANCODES> menuHeldKeys_;  // pressed while a menu was open: their release is the menu's too
     std::uint64_t lastUiFrame_ = 0;
     std::vector<SDL_Joystick*> joysticks_;
     std::map<std::string, ImageTexture> imageTextures_;  // icon and bitmap resources by "TYPE:name"
