@@ -34,8 +34,11 @@ public:
     virtual void closeWindow() = 0;
     // Turns waiting platform events (and scripted input) into queued messages.
     virtual void pumpEvents() = 0;
-    // Nothing is queued: give the processor back for at most one millisecond.
+    // Nothing is queued: give the processor back until something can have changed (an event, or
+    // the next tick of the clock the programs wait on).
     virtual void idle() = 0;
+    // Ends the main thread's wait in idle() early (called from other threads).
+    virtual void wake() {}
     virtual void setCursorVisible(bool visible) = 0;
     virtual BoxAnswer messageBox(const std::string& caption, const std::string& text, BoxButtons buttons) = 0;
     virtual int screenWidth() = 0;
@@ -44,6 +47,9 @@ public:
     // ---- display ----
     // Shows one frame of RGB565 pixels (width x height, rows packed). Counts presented frames.
     virtual void present(const std::uint16_t* pixels, int width, int height) = 0;
+    // Shows the window's own picture (GDI's, while its surface is in front) in place of the last
+    // frame; not a presented frame.
+    virtual void paintWindow(const std::uint16_t* pixels, int width, int height) { (void)pixels, (void)width, (void)height; }
     // Presented frames so far (the input script's frame numbers count these).
     virtual std::int64_t presentedFrames() const = 0;
     // The display mode's size (640x480 or 320x240): the logical size the frames are shown at.
@@ -66,6 +72,8 @@ public:
         (void)index, (void)x, (void)y, (void)buttons;
         return false;
     }
+    // Brings the program's window to the front with the keyboard focus.
+    virtual void raiseWindow() {}
     // Whether the program's window is the active one (devices can be acquired only then).
     virtual bool windowActive() { return true; }
 
@@ -95,7 +103,11 @@ void resetBackend();
 std::unique_ptr<Backend> makeSdlBackend();
 std::unique_ptr<Backend> makeHeadlessBackend();
 
-// The FNV-1a hash of a frame's 320x240 RGB565 pixels (a 640x480 frame is read at every other pixel).
+// The hash of a frame's 320x240 RGB565 pixels (a 640x480 frame is read at every other pixel): each row's
+// pixels four to a 64-bit word, the first in the low bits; from 0xcbf29ce484222325, each word does
+// h = (h ^ word) * 0x100000001b3, then h ^= h >> 32.
 std::uint64_t frameHash(const std::uint16_t* pixels, int width, int height);
+// The trace line "frame <n> <hash>" of a presented frame, hashed only when the trace is read.
+void traceFrame(std::int64_t n, const std::uint16_t* pixels, int width, int height);
 
 }  // namespace host::detail
