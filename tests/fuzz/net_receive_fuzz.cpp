@@ -1,5 +1,5 @@
-// The network receive path: every message a peer can send, as the main thread takes it, on to
-// the fields it changes. The input is a run of messages, each a control byte (bit 0: a handshake
+// The network receive path: every message a peer can send, through the checks of peer input, as the
+// main thread takes it, on to the fields it changes. The input is a run of messages, each a control byte (bit 0: a handshake
 // wait is open; bits 1-2: sent by the peer to us, by a stranger, by our own id, by the peer to
 // another player), a 16-bit length and the bytes. A table the joiner takes is drawn from, and every
 // frame both keys are there for is stepped on two fields, as the network VS loop does.
@@ -45,8 +45,7 @@ void startRound() {
     playLevel = 2;
     roundOver = roundResult = 0;
     paused = 0;
-    netMessageFlag = 0;
-    netHandshakeOpen = 0;
+    resetNetSession();
     emptyKeyRings();
     loadTwoFieldMap("VS", 1, false);
     for (int p = 0; p < 2; ++p) {
@@ -89,10 +88,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         deliverNetMessage(kFrom[who], who == 3 ? kStranger : kOwn, data, length);
         data += length, size -= length;
 
+        if (netMessageFlag == -1) break;  // the peer is cut off: network play ends
         if (netMessageFlag == 1) {
             netMessageFlag = 0;
             if (netWordIs(receiveBuffer, sizeof receiveBuffer, "rnd")) {
-                std::memcpy(rndtable, receiveBuffer + kNetWordBytes, sizeof rndtable);
+                readPeerTable(receiveBuffer + kNetWordBytes, rndtable);
                 for (int p = 0; p < 2; ++p) {
                     currentPlayer = static_cast<std::int16_t>(p);
                     players[p].garbagePending = 7;
