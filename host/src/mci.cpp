@@ -71,6 +71,7 @@ struct RunOn {
     std::string path;  // "" when nothing runs on
     int track = 0;
     std::uint64_t deadline = 0;
+    bool answered = false;  // the device was stopped or closed since the end
 };
 constexpr std::uint64_t kRunOnAnswerMs = 1000;  // from the end to the window's answer
 constexpr std::uint64_t kRunOnReplayMs = 30;    // from its stop or close to its play
@@ -97,14 +98,16 @@ std::uint64_t peekNow() { return detail::backend().peekMillis(); }
 void dropRunOn() {
     if (runOn.path.empty()) return;
     playsOnce.insert(runOn.path);
-    lastEnded = runOn.path;
+    if (!runOn.answered) lastEnded = runOn.path;  // a late answer may still play it again
     runOn = RunOn{};
     output().stopTrack();
 }
 
 // The window has this long left to play the track again once it has stopped or closed the device.
 void runOnAnswered() {
-    if (!runOn.path.empty()) runOn.deadline = std::min(runOn.deadline, peekNow() + kRunOnReplayMs);
+    if (runOn.path.empty() || runOn.answered) return;
+    runOn.answered = true;
+    runOn.deadline = std::min(runOn.deadline, peekNow() + kRunOnReplayMs);
 }
 
 // Status queries read the clock like the game does, so a wait on a status always moves time on.
