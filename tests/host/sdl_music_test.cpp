@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -28,10 +29,8 @@ protected:
 #if defined(__SANITIZE_ADDRESS__)
         GTEST_SKIP() << "SDL output test: plain build only";
 #endif
-        for (const char* name : {"ZINDLE_HOST", "SDL_AUDIODRIVER", "SDL_DISKAUDIOFILE", "SDL_DISKAUDIODELAY"}) {
-            const char* v = std::getenv(name);
-            saved_.push_back({name, v ? std::string(v) : std::string(), v != nullptr});
-        }
+        saved_ = std::make_unique<SavedEnvironment>(
+            std::initializer_list<const char*>{"ZINDLE_HOST", "SDL_AUDIODRIVER", "SDL_DISKAUDIOFILE", "SDL_DISKAUDIODELAY"});
         capture_ = makeTestDir("sdl_music") + "/out.raw";
         unsetenv("ZINDLE_HOST");
         setenv("SDL_AUDIODRIVER", "disk", 1);
@@ -41,16 +40,10 @@ protected:
         host::detail::resetBackend();
     }
     void TearDown() override {
-        if (saved_.empty()) return;
+        if (!saved_) return;
         host::detail::backend().audio().stopTrack();
         host::detail::resetBackend();
-        for (const auto& s : saved_) {
-            if (s.set) {
-                setenv(s.name, s.value.c_str(), 1);
-            } else {
-                unsetenv(s.name);
-            }
-        }
+        saved_.reset();
         host::detail::reloadSettings();
     }
 
@@ -69,12 +62,7 @@ protected:
         return left;
     }
 
-    struct Saved {
-        const char* name;
-        std::string value;
-        bool set;
-    };
-    std::vector<Saved> saved_;
+    std::unique_ptr<SavedEnvironment> saved_;
     std::string capture_;
 };
 
