@@ -5,16 +5,42 @@
 #include <imgui_impl_sdlrenderer.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
 #include "../src/queue.h"
+#include "../src/trace.h"
 #include "../src/ui_model.h"
 #include "sdl_backend.h"
 
 namespace host::detail {
 namespace {
+
+// Japanese dialogs need a font with their glyphs: the Gothic faces of the Debian packages.
+constexpr const char* kJapaneseFonts[] = {
+    "/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf",
+    "/usr/share/fonts/truetype/fonts-japanese-gothic.ttf",
+    "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc",
+};
+constexpr float kJapaneseFontPixels = 11.0f;
+
+// The interface font for the dialogs' writing; ImGui's own font for Latin text.
+void loadDialogFont() {
+    if (dialogScript() != DialogScript::Japanese) return;
+    ImGuiIO& io = ImGui::GetIO();
+    for (const char* path : kJapaneseFonts) {
+        if (std::FILE* f = std::fopen(path, "rb")) {
+            std::fclose(f);
+            if (io.Fonts->AddFontFromFileTTF(path, kJapaneseFontPixels, nullptr, io.Fonts->GetGlyphRangesJapanese())) {
+                trace("dialog-font " + quoted(path));
+                return;
+            }
+        }
+    }
+    std::fprintf(stderr, "No Japanese font found; install fonts-ipafont-gothic\n");
+}
 
 // Dialog units of the game's dialogs in pixels of the 640x480 picture.
 constexpr float kDialogUnit = 2.0f;
@@ -109,6 +135,7 @@ void SdlBackend::enterUi() {
         io.IniFilename = nullptr;
         io.ConfigFlags |= ImGuiConfigFlags_NavEnableKeyboard | ImGuiConfigFlags_NoMouseCursorChange;
         ImGui::StyleColorsClassic();
+        loadDialogFont();
         ImGui_ImplSDL2_InitForSDLRenderer(window_);
         ImGui_ImplSDLRenderer_Init(renderer_);
         imguiUp_ = true;
