@@ -74,7 +74,7 @@ struct RunOn {
     bool answered = false;  // the device was stopped or closed since the end
 };
 constexpr std::uint64_t kRunOnAnswerMs = 1000;  // from the end to the window's answer
-constexpr std::uint64_t kRunOnReplayMs = 30;    // from its stop or close to its play
+constexpr std::uint64_t kRunOnReplayMs = 15;    // from its stop or close to its play
 
 std::recursive_mutex mciMutex;
 std::map<MciDeviceId, Device> devices;
@@ -87,18 +87,23 @@ MciDeviceId stringDevice = 0;
 std::atomic<std::uint64_t> finishedToken{0};
 detail::AudioBackend* outputOverride = nullptr;
 RunOn runOn;
+std::uint64_t peekNow() { return detail::backend().peekMillis(); }
 // Track files whose end was not answered by playing them again: they stop at their end. One that
-// ended and was played again from its start runs on once more.
+// is played again from its start within the answer time of its end runs on once more.
 std::set<std::string> playsOnce;
 std::string lastEnded;
+std::uint64_t lastEndedAt = 0;
+
+void ended(const std::string& path) {
+    lastEnded = path;
+    lastEndedAt = peekNow();
+}
 
 detail::AudioBackend& output() { return outputOverride ? *outputOverride : detail::backend().audio(); }
-std::uint64_t peekNow() { return detail::backend().peekMillis(); }
 
 void dropRunOn() {
     if (runOn.path.empty()) return;
     playsOnce.insert(runOn.path);
-    if (!runOn.answered) lastEnded = runOn.path;  // a late answer may still play it again
     runOn = RunOn{};
     output().stopTrack();
 }
@@ -286,14 +291,11 @@ void pumpCdAudio() {
     if (!drive.playing) return;
     const std::string& path = drive.disc.tracks[drive.disc.trackAt(drive.from) - 1].path;
     if (finishedToken.exchange(0) == drive.token) {
-        lastEnded = path;
+        ended(path);
         endPlay(MCI_NOTIFY_SUCCESSFUL, false);
     } else if (now() >= drive.startedAt + framesToMs(drive.to - drive.from)) {
-        if (drive.looping) {
-            runOn = RunOn{path, currentTrack(), peekNow() + kRunOnAnswerMs};
-        } else {
-            lastEnded = path;
-        }
+        ended(path);
+        if (drive.looping) runOn = RunOn{path, currentTrack(), lastEndedAt + kRunOnAnswerMs};
         endPlay(MCI_NOTIFY_SUCCESSFUL, !drive.looping);
     }
 }
@@ -425,7 +427,7 @@ MciError mciPlay(MciDeviceId device, MciFlags flags, const MciPlayParms& parms) 
     // from its start becomes this play's.
     const bool takeOver = runOn.path == t.path && runOn.track == track && from == t.start && toEnd;
     if (!takeOver) dropRunOn();
-    if (lastEnded == t.path && from == t.start) playsOnce.erase(t.path);
+    if (lastEnded == t.path && from == t.start && peekNow() < lastEndedAt + kRunOnAnswerMs) playsOnce.erase(t.path);
     lastEnded.clear();
     drive.playing = true;
     drive.player = device;

@@ -159,16 +159,15 @@ TEST_F(Music, ARepeatedLoopKeepsItsSoundRunningAcrossTheJoin) {
     // stops at its end from then on.
     playMusic(9, 0);
     EXPECT_EQ(out.take(), (Calls{"stop", "start track12.ogg loop"}));
-    pump(len + 10);
-    EXPECT_EQ(out.take(), Calls{});
-    pump(50);
+    pump(len + 60);
     EXPECT_EQ(out.take(), Calls{"stop"});
     EXPECT_FALSE(isMusicPlaying(0));
+    pump(1000);
     playMusic(9, 0);
     pump(len + 60);
     EXPECT_EQ(out.take(), (Calls{"start track12.ogg", "stop"}));
 
-    // Played again from its start after its end, it runs on again.
+    // Played again from its start right after its end, it runs on again.
     playMusic(9, 1);
     pump(2 * len);
     EXPECT_EQ(out.take(), Calls{"start track12.ogg loop"});
