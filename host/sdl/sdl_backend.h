@@ -2,6 +2,7 @@
 #pragma once
 #include <SDL.h>
 
+#include <bitset>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -105,6 +106,7 @@ private:
     const MenuModel* menu_ = nullptr;
     int dialogDepth_ = 0;
     int rawKeyDialogs_ = 0;  // open dialogs that read the keys themselves
+    std::bitset<SDL_NUM_SCANCODES> menuHeldKeys_;  // pressed while a menu was open: their release is the menu's too
     std::uint64_t lastUiFrame_ = 0;
     int uiSettle_ = 0;  // dialog frames still to draw after an interface event
     std::int64_t framesAtDialogDraw_ = -1;

@@ -119,11 +119,24 @@ bool SdlBackend::uiEvent(const SDL_Event& e) {
     const bool mouse = e.type == SDL_MOUSEMOTION || e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP ||
                        e.type == SDL_MOUSEWHEEL;
     const bool key = e.type == SDL_KEYDOWN || e.type == SDL_KEYUP || e.type == SDL_TEXTINPUT;
-    // A dialog takes all the mouse and keyboard; the menu bar only what it is using.
+    // A dialog takes all the mouse and keyboard; the menu bar only what it is using. The bar keeps
+    // ImGui's keyboard focus once used, so its keys are its own only while one of its menus is
+    // open (and their releases, which come after the menu closed): otherwise Esc, which ends the
+    // pause when it is let go, would never reach the game, or would end it while closing a menu.
     if (dialogDepth_ > 0) return mouse || key;
     if (mouse) return io.WantCaptureMouse;
-    if (key) return io.NavActive || io.WantCaptureKeyboard;
-    return false;
+    if (!key) return false;
+    const bool menuOpen = ImGui::IsPopupOpen("", ImGuiPopupFlags_AnyPopup);
+    if (e.type == SDL_TEXTINPUT) return menuOpen;
+    const auto code = static_cast<std::size_t>(e.key.keysym.scancode);
+    if (code >= menuHeldKeys_.size()) return menuOpen;
+    if (e.type == SDL_KEYDOWN) {
+        menuHeldKeys_[code] = menuHeldKeys_[code] || menuOpen;
+        return menuHeldKeys_[code];
+    }
+    const bool held = menuHeldKeys_[code];
+    menuHeldKeys_[code] = false;
+    return held;
 }
 
 void SdlBackend::enterUi() {
@@ -231,6 +244,7 @@ void SdlBackend::menuChanged(const MenuModel* menu, bool attached) {
         enterUi();
         lastUiFrame_ = 0;
     } else {
+        menuHeldKeys_.reset();
         leaveUi();
     }
 }
@@ -282,9 +296,17 @@ int SdlBackend::dialogFrame(DialogState& d) {
             if (!c.enabled) ImGui::BeginDisabled();
             switch (c.kind) {
             case ControlKind::PushButton:
-            case ControlKind::DefPushButton:
+            case ControlKind::DefPushButton: {
+                // The dialogs are laid out for a narrow proportional font: a caption wider than its
+                // button is drawn smaller instead of being cut off.
+                const float room = extent.x - 2 * ImGui::GetStyle().FramePadding.x;
+                const float wide = ImGui::CalcTextSize(label.c_str(), nullptr, true).x;
+                const bool shrink = wide > room && room > 0;
+                if (shrink) ImGui::SetWindowFontScale(std::max(0.5f, room / wide));
                 if (ImGui::Button(label.c_str(), extent)) pressed = c.id;
+                if (shrink) ImGui::SetWindowFontScale(1.0f);
                 break;
+            }
             case ControlKind::RadioButton:
                 if (ImGui::RadioButton(label.c_str(), c.checked)) pressed = c.id;
                 break;
