@@ -1,7 +1,7 @@
 // zindra: the full-screen game.
 #include "host/system.h"
 #include "host/window.h"
-#include "platform/startup.h"
+#include "app/win_main.h"
 
 int main(int argc, char** argv) {
     host::setCommandLine(argc, argv);

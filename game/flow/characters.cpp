@@ -26,7 +26,7 @@ const CharacterAssets characterAssets[CHARACTER_COUNT] = {
 };
 
 void loadCharacterAssets(int character) {
-    stopMusic(0);
+    stopMusic(MusicChannel::Cd);
     if (character < 0 || character >= CHARACTER_COUNT) return;
     const CharacterAssets& a = characterAssets[character];
     for (int i = 0; i < a.soundCount; ++i) loadSound(a.sounds[i]);

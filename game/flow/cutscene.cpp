@@ -156,7 +156,7 @@ void freeSceneRanges(const cutscene::Scene& scene) {
 }  // namespace
 
 void playVsCpuIntermission() {
-    stopMusic(0);
+    stopMusic(MusicChannel::Cd);
     int sceneNumber = roundNumber;
     if (course == 1) sceneNumber += 12;
     if (sceneNumber < 1 || sceneNumber > 15) return;
@@ -171,7 +171,7 @@ void playVsCpuIntermission() {
     createKeepSurface(screenRect);
     drawSpriteToKeep(scene->background, 0, 0);
     freeSprite(scene->background);
-    if (scene->music) playMusic(6, 1);
+    if (scene->music) playMusic(MusicIndex::CutScene, 1);
 
     std::uint32_t deadline = getTick() + FRAME_TICKS;
     for (int f = 0; f <= scene->lastFrame; ++f) {

@@ -4,6 +4,7 @@
 // with "then" lasts to the scene's end (TO_END); a cycle of 17 steps over 9 pictures runs up and
 // back (upAndBack).
 #include "flow/cutscene.h"
+#include "platform/sound.h"
 
 namespace cutscene {
 namespace {
@@ -262,7 +263,7 @@ constexpr Actor kScene11[] = {
     afloat(cycle(kShipTurret, 3).during(190, END).stepsFrom(188), 224, 24),
     afloat(cycle(kShipArm, 3).during(190, END).stepsFrom(190), 224, 32).rightEdge(),
     fixed(2114).during(13, 132).at(160, 48).centred().when(12, 2, 0, false, 13),
-    sound(25, 24).during(13, 132),
+    sound(Sfx::Alarm, 24).during(13, 132),
     typed(kBattleshipText, 30, 20).during(13, 132).at(48, 80),
     walkIn(),
     mine(run(1746, 1742, 24).during(13, 132).stepsFrom(13)),

@@ -128,7 +128,7 @@ bool playSingleFieldScene(const SingleFieldScene& scene) {
         ++p.frameCount;
         const std::int16_t r = updatePuzzleShooter();
         if (scene.roundEvents && r == 1) {
-            playSound(17);
+            playSound(Sfx::FieldLost);
             p.launcherReady = 0;
             p.missFrame = p.frameCount + 60;
             roundResult = 1;

@@ -42,13 +42,7 @@ void holdClosingPicture(std::int32_t ticks) {
     while (tickDiff(getTick(), start) < ticks) pumpMessage();
 }
 
-void clearMenuFlags() {
-    menuGameStart = 0;
-    menuNetwork = 0;
-    menuReturnToDemo = 0;
-    attractMode = 0;
-    updateFileMenuItems();
-}
+void clearMenuFlags() { setFileMenu({.gameStart = 0, .network = 0, .returnToDemo = 0, .attract = 0}); }
 
 void freePuzzlePictures() {
     freeSprites(849, 863);
@@ -150,7 +144,7 @@ void playPuzzleEnding(std::int16_t node) {
     drawSmallTextCentred(160, e.textY, e.text);
     sceneSetupHook();
     flipScreen();
-    playMusic(12, 0);
+    playMusic(MusicIndex::Ending, 0);
     const std::uint32_t t0 = getTick();
     sceneStartHook(0, 0, 1);
     if (node == 26) {
@@ -258,7 +252,7 @@ void playVsCpuEnding() {
     createKeepSurface(screenRect);
     saveScreenToKeep();
     sceneSetupHook();
-    playMusic(12, 0);
+    playMusic(MusicIndex::Ending, 0);
     const std::uint32_t t0 = getTick();
     std::uint32_t deadline = getTick() + 4;
 

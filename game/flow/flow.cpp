@@ -116,7 +116,7 @@ void showOpeningPicture() {
     drawCreditLabel();
     sceneSetupHook();
     flipScreen();
-    playSound(59);
+    playSound(Sfx::OpeningJingle);
     sceneStartHook(0, 0, 1);
     // Neither messages nor input are read here: the picture stands while its sound plays.
     const std::uint32_t start = getTick();
@@ -131,7 +131,7 @@ void startGame() {
     gameMode = options.gameMode;
     sceneEndHook(0, 1);
     roundEndHook(0, 0, 1);
-    playSound(12);
+    playSound(Sfx::Start);
     const int background = gameMode == 2 ? 2355 : 30;
     const int lastPicture = gameMode == 2 ? 80 : 78;
     loadSprite(background);
@@ -142,12 +142,8 @@ void startGame() {
     }
     if (gameMode == 2) freeSprite(2355);
     sceneSetupHook();
-    playMusic(5, 1);
-    menuGameStart = 0;
-    menuNetwork = 0;
-    menuReturnToDemo = 0;
-    attractMode = 0;
-    updateFileMenuItems();
+    playMusic(MusicIndex::Select, 1);
+    setFileMenu({.gameStart = 0, .network = 0, .returnToDemo = 0, .attract = 0});
 
     std::int16_t play = 1;
     std::int16_t chosenCourse = 0;
@@ -174,11 +170,7 @@ void runGameFlow() {
         gamePlaying = 0;
         credits = creditsForSetting(options.creditsSetting);
         playMode = 0;
-        menuGameStart = 1;
-        menuNetwork = 1;
-        menuReturnToDemo = 0;
-        attractMode = 1;
-        updateFileMenuItems();
+        setFileMenu({.gameStart = 1, .network = 1, .returnToDemo = 0, .attract = 1});
         logProgress("flow: top, pictures %08x", static_cast<int>(loadedPicturesDigest()));
         showOpeningPicture();
 

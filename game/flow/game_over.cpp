@@ -71,7 +71,7 @@ void playGameOverScene() {
     sceneSetupHook();
     flipScreen();
     sceneStartHook(0, 0, 1);
-    playMusic(20, 0);
+    playMusic(MusicIndex::GameOver, 0);
 
     struct Piece { int x = 160, y = 0, vx = 0, vy = 1; };
     Piece a, b;

@@ -88,7 +88,7 @@ void runNameEntry(const RankingLayout& l) {
     sceneSetupHook();
     flipScreen();
     sceneStartHook(0, 0, 1);
-    playMusic(10, 1);
+    playMusic(MusicIndex::NameEntry, 1);
     menuGameStart = 0;
     menuNetwork = 0;
     menuReturnToDemo = 0;

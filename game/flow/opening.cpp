@@ -12,14 +12,13 @@ namespace {
 
 constexpr int kFirst = 2356, kLast = 2388;
 constexpr int kBackground = 1;
-constexpr int kWalkSound = 15, kHopSound = 6;
 constexpr std::int16_t kGround = 176;
 
 void leap(Hopper& h, std::int16_t vx, std::int16_t vy, bool sound) {
     h.vx = vx;
     h.vy = vy;
     h.p = 2356;
-    if (sound) playSound(kHopSound);
+    if (sound) playSound(Sfx::Hop);
 }
 
 // The walker's picture while he reacts to the hopper's last leap (frames 129..142).
@@ -39,7 +38,7 @@ void drawOpeningFrame(int i, Hopper& hopper) {
     if (i < 100) drawSprite(2388, 144, 64);
     if (i <= 30) {
         drawSpriteCentred(2364 + (i / 2) % 8, 4 * i - 40, 192);
-        if (i == 3 || i == 13 || i == 23) playSound(kWalkSound);
+        if (i == 3 || i == 13 || i == 23) playSound(Sfx::Footstep);
     }
     if (i == 31 || i == 32) drawSprite(2363, 88, 160);
     if (i >= 31 && i <= 128) drawSpriteCentred(standingWalkerPicture(i, hopper.y), 80, 192);
@@ -49,7 +48,7 @@ void drawOpeningFrame(int i, Hopper& hopper) {
     }
     if (i >= 143) {
         drawSpriteCentred(2382 + (i / 2) % 6, 80 + 6 * (i - 142), 192);
-        if ((i - 142) % 6 == 3) playSound(kWalkSound);
+        if ((i - 142) % 6 == 3) playSound(Sfx::Footstep);
     }
     if (i >= 20) {
         stepHopper(hopper, i);
@@ -72,7 +71,7 @@ void stepHopper(Hopper& h, int i) {
     case 110: case 125: leap(h, 0, -26, true); return;
     case 140:
         h.p = 2360;
-        playSound(kHopSound);
+        playSound(Sfx::Hop);
         return;
     case 141:
         h.x = static_cast<std::int16_t>(h.x + 8);

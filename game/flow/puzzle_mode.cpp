@@ -3,6 +3,7 @@
 #include "flow/endings.h"
 #include "flow/flow.h"
 #include "flow/game_over.h"
+#include "flow/mode_start.h"
 #include "flow/name_entry.h"
 #include "flow/round_events.h"
 #include "flow/route_map.h"
@@ -73,7 +74,7 @@ StageEnd playStage(bool& aimGuideFlag) {
             p.endFrame = p.frameCount + 80;
             roundResult = 2;
         } else if (r == 1) {
-            playSound(17);
+            playSound(Sfx::FieldLost);
             p.launcherReady = 0;
             p.missFrame = p.frameCount + 60;
             roundResult = 1;
@@ -127,21 +128,8 @@ void finishGame() {
 }  // namespace
 
 void runPuzzleMode() {
-    gamePlaying = 1;
-    continueOffer = 0;
-    showNowLoading();
-    for (const auto& r : kPictureRanges) loadSprites(r[0], r[1]);
-    finishLoading();
-    playLevel = options.gameLevel;
-    menuGameStart = 0;
-    menuNetwork = 0;
-    menuReturnToDemo = 1;
-    attractMode = 0;
-    updateFileMenuItems();
-    roundNumber = 0;
+    startGameMode(kPictureRanges);
     routeNode = 0;
-    players[0].score = 0;
-    players[0].character = 0;
     bool aimGuideFlag = true;
     const bool shortCourse = gameMode == 2 && course == 1;
 

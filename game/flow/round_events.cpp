@@ -13,6 +13,7 @@
 #include "platform/sound.h"
 #include "platform/startup.h"
 #include "platform/text.h"
+#include "play/cell_kinds.h"
 #include "play/objects.h"
 #include "play/player.h"
 
@@ -31,7 +32,7 @@ BubbleObject* object(std::int16_t slot) {
 }
 
 void freeObject(std::int16_t& slot) {
-    if (BubbleObject* o = object(slot)) o->kind = 0;
+    if (BubbleObject* o = object(slot)) o->kind = CellKind::Empty;
     slot = -1;
 }
 
@@ -43,9 +44,10 @@ void startShow() {
     if (attractMode == 1) return;
     const std::int32_t f = players[0].frameCount;
     if (f == 8) {
-        playSound(20);
+        playSound(Sfx::Ready);
         for (int i = 0; i < 5; ++i) {
-            const std::int16_t slot = spawnFreeObject(14, 128 + 16 * i, -32 - 32 * i, 9, readyLetterPictures[i], 1);
+            const std::int16_t slot = spawnFreeObject(CellKind::Effect, 128 + 16 * i, -32 - 32 * i,
+                                                      ObjectState::MoveThenRest, readyLetterPictures[i], 1);
             if (BubbleObject* o = object(slot)) {
                 o->vy = 16;
                 o->counter = static_cast<std::int16_t>(9 + 2 * i);
@@ -53,11 +55,11 @@ void startShow() {
             roundTextObjects[i] = slot;
         }
     } else if (f == 30) {
-        playSound(21);
+        playSound(Sfx::ReadyBurst);
         for (int i = 0; i < 5; ++i) {
             BubbleObject* o = object(roundTextObjects[i]);
-            if (!o || o->kind == 0) continue;
-            o->state = 3;
+            if (!o || o->kind == CellKind::Empty) continue;
+            o->state = ObjectState::Falling;
             o->vx = static_cast<std::int16_t>(4 * i - 8);
             o->vy = -8;
             o->ay = 4;
@@ -83,7 +85,7 @@ void offerContinue(PlayerRecord& p, std::int32_t clock) {
     logProgress("flow: continue");
     continueOffer = 1;
     gamePlaying = 0;
-    playMusic(11, 1);
+    playMusic(MusicIndex::Continue, 1);
     p.continueDeadline = clock + CONTINUE_FRAMES;
 }
 
@@ -98,12 +100,12 @@ void countDown(PlayerRecord& p, std::int32_t clock, Mode mode) {
         p.endFrame = clock + 10;
         roundResult = 3;
     }
-    if (left % 15 == 14) playSound(3);
+    if (left % 15 == 14) playSound(Sfx::Tick);
 
     const bool fire = mode == Mode::Puzzle ? p.inputCode == 1 : (players[0].inputCode == 1 || players[1].inputCode == 1);
     if (fire) {
-        stopMusic(0);
-        playSound(11);
+        stopMusic(MusicChannel::Cd);
+        playSound(Sfx::Confirm);
         roundOver = 1;
         roundResult = 0;
         if (mode != Mode::Vs) --credits;
@@ -112,7 +114,7 @@ void countDown(PlayerRecord& p, std::int32_t clock, Mode mode) {
     const bool skip = players[0].inputCode == 11 || players[1].inputCode == 11;
     if (skip && left > 15 && (mode != Mode::Vs || peerPresent == 0)) {
         p.continueDeadline -= 15;
-        playSound(3);
+        playSound(Sfx::Tick);
     }
 }
 
@@ -145,7 +147,8 @@ void spawnRoundLetters(const PlayerRecord& p, const PlayerRecord& other) {
         const PlayerRecord& r = side == 0 ? p : other;
         for (int j = 0; j < 4; ++j) {
             const std::int16_t slot =
-                spawnFreeObject(14, r.launcherX + 32 * j - 48, -32 - 32 * j, 9, (side == 0 ? 724 : 728) + j, 1);
+                spawnFreeObject(CellKind::Effect, r.launcherX + 32 * j - 48, -32 - 32 * j, ObjectState::MoveThenRest,
+                                (side == 0 ? 724 : 728) + j, 1);
             if (BubbleObject* o = object(slot)) {
                 o->vy = 16;
                 o->counter = static_cast<std::int16_t>(8 + 2 * j);
@@ -158,7 +161,7 @@ void spawnRoundLetters(const PlayerRecord& p, const PlayerRecord& other) {
 void spawnRoundWinMarker(int who, int won) {
     const host::Rect r = spriteRect(696);
     const int x = (who == 0 ? 152 - 16 * won : 152 + 16 * won) + r.width() / 2;
-    spawnFreeObject(14, x, 4 + r.height() / 2, 15, 696, 0);
+    spawnFreeObject(CellKind::Effect, x, 4 + r.height() / 2, ObjectState::Blink, 696, 0);
 }
 
 bool puzzleAllClear() {
@@ -176,19 +179,13 @@ void spawnFlyInText(std::int16_t x, std::int16_t y, const char* text) {
     for (int i = 0; i < n; ++i) {
         const char c = text[i];
         if (c < '0' || c > 'Z') continue;
-        const std::int16_t slot = spawnFreeObject(14, x - 4 * n + 4 + 8 * i, y + 72 + 12 * i, 11, c + 76, 1);
+        const std::int16_t slot = spawnFreeObject(CellKind::Effect, x - 4 * n + 4 + 8 * i, y + 72 + 12 * i,
+                                                  ObjectState::FlyIn, c + 76, 1);
         if (BubbleObject* o = object(slot)) {
             o->vy = -12;
             o->counter = static_cast<std::int16_t>(i + 6);
         }
     }
-}
-
-void scheduleSound(std::int16_t player, std::int32_t delay, std::int16_t sound) {
-    if (player < 0 || player > 1) return;
-    PlayerRecord& p = players[player];
-    p.soundFrame = p.frameCount + delay;
-    p.soundId = sound;
 }
 
 void updatePuzzleRoundEvents() {
@@ -202,14 +199,14 @@ void updatePuzzleRoundEvents() {
     if (at(p.clearFrame, -20, clock)) {
         p.mood = 6;
         spawnFlyInText(p.launcherX, ly - 60, "PASSAGE TIME IS");
-        stopMusic(0);
+        stopMusic(MusicChannel::Cd);
         if (puzzleAllClear()) {
-            playMusic(9, 0);
+            playMusic(MusicIndex::AllClear, 0);
             spawnText16Centred(160, 64, "CONGRATULATIONS");
             p.endFrame += 50;
             p.shotsToDrop = 100;
         } else {
-            playSound(26);
+            playSound(Sfx::StageClear);
         }
         if (p.timeBonus > 0) p.score += p.timeBonus;
     }
@@ -223,7 +220,7 @@ void updatePuzzleRoundEvents() {
         }
         ++p.clearFrame;
     }
-    if (at(p.missFrame, -30, clock)) playSound(22);
+    if (at(p.missFrame, -30, clock)) playSound(Sfx::RoundLost);
     if (at(p.missFrame, 0, clock)) {
         if (credits != 0) {
             offerContinue(p, clock);
@@ -250,8 +247,8 @@ void updateVsRoundEvents() {
             spawnRoundLetters(p, other);
             p.mood = 6;
             spawnFlyInText(160, p.launcherY - 60, "PASSAGE TIME IS");
-            stopMusic(0);
-            playSound(26);
+            stopMusic(MusicChannel::Cd);
+            playSound(Sfx::StageClear);
             ++p.roundsWon;
             spawnRoundWinMarker(who, p.roundsWon);
         }
@@ -265,9 +262,10 @@ void updateVsRoundEvents() {
         if (at(p.clearFrame, -40, clock)) {
             if (p.roundsWon >= matchPoint) {
                 for (std::int16_t& slot : roundTextObjects) freeObject(slot);
-                roundTextObjects[0] = spawnFreeObject(14, 152, 96, 2, 713, 1);
-                roundTextObjects[1] = spawnFreeObject(14, 208, 96, 2, static_cast<std::int16_t>(715 + who), 1);
-                roundTextObjects[2] = spawnFreeObject(14, 160, 128, 2, 714, 1);
+                roundTextObjects[0] = spawnFreeObject(CellKind::Effect, 152, 96, ObjectState::Still, 713, 1);
+                roundTextObjects[1] = spawnFreeObject(CellKind::Effect, 208, 96, ObjectState::Still,
+                                                      static_cast<std::int16_t>(715 + who), 1);
+                roundTextObjects[2] = spawnFreeObject(CellKind::Effect, 160, 128, ObjectState::Still, 714, 1);
                 ++p.matchesWon;
             } else {
                 p.endFrame = clock + 35;
@@ -299,17 +297,17 @@ void updateVsCpuRoundEvents() {
             if (who == 0) {
                 p.mood = 6;
                 spawnFlyInText(160, p.launcherY - 60, "PASSAGE TIME IS");
-                stopMusic(0);
+                stopMusic(MusicChannel::Cd);
                 if (vsCpuAllClear()) {
-                    playMusic(9, 0);
+                    playMusic(MusicIndex::AllClear, 0);
                     spawnText16Centred(160, 64, "CONGRATULATIONS");
                     p.shotsToDrop = 100;
                 } else {
-                    playSound(26);
+                    playSound(Sfx::StageClear);
                 }
                 if (p.timeBonus > 0) p.score += p.timeBonus;
             } else {
-                playSound(22);
+                playSound(Sfx::RoundLost);
             }
         }
         if (at(p.clearFrame, -70, clock) && !vsCpuAllClear()) playCharacterVoice(1);

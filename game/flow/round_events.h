@@ -18,5 +18,3 @@ int continueDigit(std::int32_t framesLeft);
 
 // A line of letters that fly in from below, centred on x, landing on y.
 void spawnFlyInText(std::int16_t x, std::int16_t y, const char* text);
-// Plays `sound` `delay` frames from now for the player; a later call replaces one not yet played.
-void scheduleSound(std::int16_t player, std::int32_t delay, std::int16_t sound);

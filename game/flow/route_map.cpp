@@ -62,9 +62,9 @@ std::int16_t chooseRoute(std::int16_t n) {
     logProgress("flow: route %d", n);
     loadSprite(924);
     sceneSetupHook();
-    stopMusic(0);
+    stopMusic(MusicChannel::Cd);
     pumpMessage();
-    playMusic(5, 1);
+    playMusic(MusicIndex::Select, 1);
     pumpMessage();
 
     createKeepSurface(host::Rect{-56, -56, 376, 240});

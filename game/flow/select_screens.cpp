@@ -173,7 +173,7 @@ void selectScreenPoll(SelectChoice& s, bool reported, std::int16_t command, int 
     // could otherwise keep the screen up for ever.
     if (timeUp || (!s.latch && reported && command == 1)) {
         s.k = 20;
-        playSound(11);
+        playSound(Sfx::Confirm);
     } else if (!s.latch && reported) {
         const std::int16_t down = s.firstScreen ? 2 : 4;
         const std::int16_t up = s.firstScreen ? 3 : 5;

@@ -120,7 +120,7 @@ void runTitleScreen() {
     drawTitleBackground(1, 0, 1);
     flipScreen();
     titleStartHook(0, 0);
-    playMusic(4, 0);
+    playMusic(MusicIndex::Title, 0);
     for (const TitleStep& s : titleScript()) {
         // The title's steps stand for fixed ticks in every edition.
         const std::uint32_t deadline = frameDeadline(static_cast<std::uint32_t>(s.ticks));

@@ -7,6 +7,7 @@
 #include "flow/endings.h"
 #include "flow/flow.h"
 #include "flow/game_over.h"
+#include "flow/mode_start.h"
 #include "flow/name_entry.h"
 #include "flow/vs_round.h"
 #include "platform/clock.h"
@@ -33,7 +34,6 @@ const EntranceWalk entranceWalks[12] = {
 
 namespace {
 
-constexpr int kVsPictures[3][2] = {{479, 694}, {695, 737}, {832, 842}};
 constexpr int kWorldMap = 925;
 
 void setMenuReturnToDemo(std::int32_t on) {
@@ -79,12 +79,12 @@ void showVsCpuOpponent() {
     const int r = roundNumber;
     if (r < 0 || r > 10) return;
     const EntranceWalk& w = entranceWalks[r];
-    stopMusic(0);
+    stopMusic(MusicChannel::Cd);
     loadSprites(849, 869);
     loadSprite(kWorldMap);
-    stopMusic(0);
+    stopMusic(MusicChannel::Cd);
     pumpMessage();
-    playMusic(5, 1);
+    playMusic(MusicIndex::Select, 1);
     const host::Rect view{screenRect.left + w.viewX - 160, screenRect.top + w.viewY - 120,
                           screenRect.right + w.viewX - 160, screenRect.bottom + w.viewY - 120};
     createKeepSurface(view);
@@ -114,47 +114,15 @@ int loadVsCpuStage() {
     const int map = vsCpuMapNumber(course, gameMode, roundNumber);
     if (gameMode == 2 && course == 3) loadSprites(456, 457);
     logProgress("flow: vs cpu map %03d", map);
-    if (!loadTwoFieldMap("COM", map, false)) return 0;
-    sceneSetupHook();
-    loadSprite(stageBackground);
-    drawSprite(stageBackground, 0, 0);
-    freeSprite(stageBackground);
-    loadSprite(stageFrame);
-    drawSprite(stageFrame, 0, 0);
-    freeSprite(stageFrame);
-    currentPlayer = 0;
-    initPlayerField(88, 192, 24, 152);
-    currentPlayer = 1;
-    initPlayerField(232, 192, 168, 296);
-    currentPlayer = 0;
+    if (!loadTwoFieldStage("COM", map, false)) return 0;
     drawSprite(798, 24, 184);
     drawSprite(798, 168, 184);
-    drawCreditLabel();
-    if (!attractMode) {
-        char text[16];
-        std::snprintf(text, sizeof text, "STAGE%3d", roundNumber);
-        drawText8(128, 4, text);
-    }
-    createKeepSurface(screenRect);
-    saveScreenToKeep();
+    finishStageScreen(true);
     return 1;
 }
 
 void runVsCpuMode() {
-    continueOffer = 0;
-    gamePlaying = 1;
-    showNowLoading();
-    for (const auto& r : kVsPictures) loadSprites(r[0], r[1]);
-    finishLoading();
-    playLevel = options.gameLevel;
-    menuGameStart = 0;
-    menuNetwork = 0;
-    menuReturnToDemo = 1;
-    attractMode = 0;
-    updateFileMenuItems();
-    roundNumber = 0;
-    players[0].score = 0;
-    players[0].character = 0;
+    startGameMode(kVsPictures);
 
     const TwoFieldRules rules{true, {3, 3}};
     for (;;) {

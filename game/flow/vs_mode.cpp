@@ -5,6 +5,7 @@
 #include "flow/characters.h"
 #include "flow/flow.h"
 #include "flow/game_over.h"
+#include "flow/mode_start.h"
 #include "flow/vs_round.h"
 #include "platform/clock.h"
 #include "platform/display.h"
@@ -20,10 +21,8 @@
 
 namespace {
 
-constexpr int kVsPictures[3][2] = {{479, 694}, {695, 737}, {832, 842}};
-
 // The static screen of a two-player round: field bottoms, "VS", the match-point slots, the
-// decorations under the centre character and the match wins.
+// decorations under the centre character and the match wins (the credit label follows).
 void drawVsScreen() {
     drawSprite(798, 24, 184);
     drawSprite(798, 168, 184);
@@ -39,7 +38,6 @@ void drawVsScreen() {
     drawFontText(136, 228, text);
     std::snprintf(text, sizeof text, "%2d", players[1].matchesWon);
     drawFontText(168, 228, text);
-    drawCreditLabel();
 }
 
 void endMode() {
@@ -60,54 +58,22 @@ int loadVsStage() {
     const int map = vsMapNumber(course, gameMode, roundNumber);
     if (course == 3 && gameMode == 2) loadSprites(456, 457);
     logProgress("flow: vs map %03d", map);
-    if (!loadTwoFieldMap("VS", map, true)) return 0;
-    sceneSetupHook();
-    loadSprite(stageBackground);
-    drawSprite(stageBackground, 0, 0);
-    freeSprite(stageBackground);
-    loadSprite(stageFrame);
-    drawSprite(stageFrame, 0, 0);
-    freeSprite(stageFrame);
-    currentPlayer = 0;
-    initPlayerField(88, 192, 24, 152);
-    currentPlayer = 1;
-    initPlayerField(232, 192, 168, 296);
-    currentPlayer = 0;
+    if (!loadTwoFieldStage("VS", map, true)) return 0;
     drawVsScreen();
-    createKeepSurface(screenRect);
-    saveScreenToKeep();
+    finishStageScreen(false);
     return 1;
 }
 
 void runVsMode() {
-    gamePlaying = 1;
-    continueOffer = 0;
-    showNowLoading();
-    for (const auto& r : kVsPictures) loadSprites(r[0], r[1]);
-    finishLoading();
+    startGameMode(kVsPictures);
     matchPoint = options.matchPoint;
-    playLevel = options.gameLevel;
-    menuGameStart = 0;
-    menuNetwork = 0;
-    menuReturnToDemo = 1;
-    attractMode = 0;
-    updateFileMenuItems();
-    roundNumber = 0;
-    players[0].score = 0;
-    players[0].character = 0;
-    players[0].matchesWon = 0;
-    players[1].score = 0;
-    players[1].character = 1;
-    players[1].matchesWon = 0;
+    resetVsPlayers();
     loadCharacterAssets(1);
 
     const TwoFieldRules rules{false, {options.handicap1P, options.handicap2P}};
     for (bool playing = true; playing;) {
         // A match: rounds until one player reaches the match point.
-        gamePlaying = 1;
-        continueOffer = 0;
-        players[0].roundsWon = 0;
-        players[1].roundsWon = 0;
+        startVsMatch();
         for (;;) {
             ++roundNumber;
             logProgress("flow: vs round %d", roundNumber);
@@ -119,7 +85,7 @@ void runVsMode() {
             players[0].aimGuide = (course == 1 || aimGuide1P) ? 1 : 0;
             players[1].aimGuide = (course == 1 || aimGuide2P) ? 1 : 0;
             roundOver = 0;
-            playMusic(2, 1);
+            playMusic(MusicIndex::VsMatch, 1);
             if (!playTwoFieldRound(rules, 0)) {
                 playing = false;
                 break;

@@ -14,6 +14,7 @@
 #include "platform/sound.h"
 #include "platform/startup.h"
 #include "play/aim.h"
+#include "play/cell_kinds.h"
 #include "play/colours.h"
 #include "play/drawing.h"
 #include "play/match.h"
@@ -43,7 +44,7 @@ void transferGarbage(const TwoFieldRules& rules) {
 }
 
 void endRound(int loser, const TwoFieldRules& rules) {
-    playSound(17);
+    playSound(Sfx::FieldLost);
     const std::int32_t now = static_cast<std::int32_t>(getTick());
     PlayerRecord& l = players[loser];
     l.launcherReady = 0;
@@ -60,7 +61,7 @@ void endRound(int loser, const TwoFieldRules& rules) {
         w.timeBonus = bonus > 50000 ? 50000 : bonus;
         if (loser == 0) {
             w.clearFrame = w.frameCount + 60;
-            playSound(22);
+            playSound(Sfx::RoundLost);
         } else {
             w.clearFrame = w.frameCount + 100;
         }
@@ -157,7 +158,8 @@ bool playTwoFieldRound(const TwoFieldRules& rules, std::int16_t cpuLevel) {
 void placeVsStageBubble(std::int16_t kind, std::int16_t column, std::int16_t row) {
     PlayerRecord& p = player();
     p.grid[column][row] = kind;
-    const std::int16_t slot = spawnGridObject(kind, column, row, attractMode ? 1 : 13, vsBubbleSprites[kind], 0);
+    const std::int16_t state = attractMode ? ObjectState::Idle : ObjectState::Delay;
+    const std::int16_t slot = spawnGridObject(kind, column, row, state, vsBubbleSprites[kind], 0);
     if (slot < 0) return;
     // Outside the demonstrations the bubbles appear column after column when the round starts.
     bubbleObjects[slot].counter = static_cast<std::int16_t>(attractMode ? pickRandom(0, 7) : column + 3);
@@ -180,10 +182,10 @@ int loadTwoFieldMap(const char* subDirectory, int number, bool winMarkers) {
         currentPlayer = static_cast<std::int16_t>(who);
         // Both cursors were just set to the table's start, so both fields draw the same colours.
         for (const auto& b : stageMap.bubbles) {
-            if (b.kind == 0) break;
+            if (b.kind == CellKind::Empty) break;
             std::int16_t kind = b.kind;
-            if (kind == 13) {
-                kind = redrawColour([] { return pickSharedRandom(1, 8); },
+            if (kind == CellKind::RandomColour) {
+                kind = redrawColour([] { return pickSharedRandom(CellKind::FirstColour, CellKind::LastColour); },
                                     [](int c) { return stageMap.colourAllowed[c - 1] != 0; });
             }
             placeVsStageBubble(kind, b.column, b.row);
@@ -192,9 +194,37 @@ int loadTwoFieldMap(const char* subDirectory, int number, bool winMarkers) {
         const host::Rect r = spriteRect(696);
         for (int k = 1; k <= players[who].roundsWon; ++k) {
             const int x = (who == 0 ? 152 - 16 * k : 152 + 16 * k) + r.width() / 2;
-            spawnFreeObject(14, static_cast<std::int16_t>(x), static_cast<std::int16_t>(4 + r.height() / 2), 15, 696, 0);
+            spawnFreeObject(CellKind::Effect, static_cast<std::int16_t>(x), static_cast<std::int16_t>(4 + r.height() / 2),
+                            ObjectState::Blink, 696, 0);
         }
     }
     currentPlayer = 0;
     return 1;
+}
+
+int loadTwoFieldStage(const char* subDirectory, int number, bool winMarkers) {
+    if (!loadTwoFieldMap(subDirectory, number, winMarkers)) return 0;
+    drawStageBackground();
+    currentPlayer = 0;
+    initPlayerField(88, 192, 24, 152);
+    currentPlayer = 1;
+    initPlayerField(232, 192, 168, 296);
+    currentPlayer = 0;
+    return 1;
+}
+
+void resetVsPlayers() {
+    players[0].score = 0;
+    players[0].character = 0;
+    players[0].matchesWon = 0;
+    players[1].score = 0;
+    players[1].character = 1;
+    players[1].matchesWon = 0;
+}
+
+void startVsMatch() {
+    gamePlaying = 1;
+    continueOffer = 0;
+    players[0].roundsWon = 0;
+    players[1].roundsWon = 0;
 }

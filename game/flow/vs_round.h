@@ -26,3 +26,13 @@ void placeVsStageBubble(std::int16_t kind, std::int16_t column, std::int16_t row
 // Reads a two-field map and puts its bubbles on both fields alike, each field followed by its round win
 // markers when `winMarkers` is set; 0 when the map cannot be used.
 int loadTwoFieldMap(const char* subDirectory, int number, bool winMarkers);
+// The part of a round's set-up both two-field loaders share: the map (as loadTwoFieldMap), the stage's
+// pictures and both launchers; 0 when the map cannot be used. The caller then draws its mode's screen.
+int loadTwoFieldStage(const char* subDirectory, int number, bool winMarkers);
+
+// The pictures of two-field play, loaded for a whole mode.
+inline constexpr int kVsPictures[3][2] = {{479, 694}, {695, 737}, {832, 842}};
+// The two players as a two-player game starts: no score, characters 0 and 1, no match won.
+void resetVsPlayers();
+// A match starts: the game is on, no continue offer, no round won yet.
+void startVsMatch();

@@ -11,7 +11,6 @@
 
 KeySlot KeyBuf[kKeyRingSlots] = {};
 KeySlot my_data[kKeyRingSlots] = {};
-std::int32_t peerPresent = 0;
 std::int32_t isHost = 0;
 
 std::unique_ptr<host::DirectPlay> directPlay;

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "host/dplay.h"
+#include "platform/game_state.h"
 
 struct KeySlot {
     std::int32_t free;     // non-zero when the slot holds nothing
@@ -14,7 +15,6 @@ struct KeySlot {
 inline constexpr int kKeyRingSlots = 20;
 extern KeySlot KeyBuf[kKeyRingSlots];
 extern KeySlot my_data[kKeyRingSlots];
-extern std::int32_t peerPresent;
 extern std::int32_t isHost;
 
 // The session: none before set-up and after it was closed.

@@ -292,8 +292,8 @@ void deliverNetMessage(host::DpId from, host::DpId to, const std::uint8_t* data,
     } else if (netWordIs(data, size, "send")) {
         logTrace("rcv send");
     } else if (netWordIs(data, size, "conti")) {
-        stopMusic(0);
-        playSound(11);
+        stopMusic(MusicChannel::Cd);
+        playSound(Sfx::Confirm);
         roundResult = 4;
         roundOver = 1;
         netFrameReady = 1;

@@ -5,6 +5,7 @@
 
 #include "flow/characters.h"
 #include "flow/game_over.h"
+#include "flow/mode_start.h"
 #include "flow/round_events.h"
 #include "flow/vs_mode.h"
 #include "flow/vs_round.h"
@@ -32,8 +33,6 @@ namespace {
 
 constexpr int HANDSHAKE_RESEND_TICKS = kEdition.handshakeResendTicks;
 constexpr std::int32_t HEAD_KEYS = 3;
-constexpr int kNetPictures[3][2] = {{479, 694}, {695, 737}, {832, 842}};
-
 std::int32_t sendFrame = 0;
 std::int32_t myKeyWord = 0;
 std::int32_t remoteKeyWord = 0;
@@ -343,7 +342,7 @@ void exitNetPlay() {
     stopCd();
     closeNetSession();
     releaseKeepSurface();
-    for (const auto& r : kNetPictures) freeSprites(r[0], r[1]);
+    for (const auto& r : kVsPictures) freeSprites(r[0], r[1]);
     freeCharacterAssets(1);
 }
 
@@ -352,9 +351,9 @@ void exitNetPlay() {
 void vs_net() {
     gamePlaying = 1;
     continueOffer = 0;
-    playSound(12);
+    playSound(Sfx::Start);
     showNowLoading();
-    for (const auto& r : kNetPictures) loadSprites(r[0], r[1]);
+    for (const auto& r : kVsPictures) loadSprites(r[0], r[1]);
     loadCharacterAssets(1);
     finishLoading();
     loadSprite(2355);
@@ -367,12 +366,8 @@ void vs_net() {
     players[0].mood = 0;
     players[1].mood = 0;
     players[0].frameCount = 0;
-    playMusic(19, 1);
-    menuGameStart = 0;
-    menuNetwork = 0;
-    menuReturnToDemo = 1;
-    attractMode = 0;
-    updateFileMenuItems();
+    playMusic(MusicIndex::NetWaiting, 1);
+    showGameFileMenu();
     deadline = getTick() + FRAME_TICKS;
     if (!waitForPeer()) {
         exitNetPlay();
@@ -384,20 +379,12 @@ void vs_net() {
     course = 2;
     matchPoint = 2;
     playLevel = 2;
-    players[0].score = 0;
-    players[0].character = 0;
-    players[0].matchesWon = 0;
-    players[1].score = 0;
-    players[1].character = 1;
-    players[1].matchesWon = 0;
+    resetVsPlayers();
     // No message carries the handicaps, so both machines play at the even handicap to stay equal.
     const TwoFieldRules rules{false, {3, 3}};
 
     for (;;) {
-        gamePlaying = 1;
-        continueOffer = 0;
-        players[0].roundsWon = 0;
-        players[1].roundsWon = 0;
+        startVsMatch();
         for (;;) {
             ++roundNumber;
             fillRndtable();
@@ -407,7 +394,7 @@ void vs_net() {
             }
             deadline = getTick() + FRAME_TICKS;
             roundOver = 0;
-            playMusic(2, 1);
+            playMusic(MusicIndex::VsMatch, 1);
             sendFrame = 1;
             if (!waitForKeys(1, true) || !playNetRound(rules)) {
                 exitNetPlay();

@@ -1,7 +1,7 @@
 #include "platform/clock.h"
 
 #include "host/clock.h"
-#include "play/player.h"
+#include "play/player_record.h"
 
 namespace {
 std::uint32_t randomState = 1;

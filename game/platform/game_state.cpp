@@ -13,6 +13,7 @@ std::int32_t continueOffer = 0;
 std::int32_t gamePlaying = 0;
 std::int32_t attractMode = 0;
 std::int32_t paused = 0;
+std::int32_t peerPresent = 0;
 std::int32_t soundOn = 0;
 std::int32_t musicOn = 0;
 std::int32_t cdRepeat = 0;

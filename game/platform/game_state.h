@@ -15,6 +15,7 @@ extern std::int32_t continueOffer;
 extern std::int32_t gamePlaying;
 extern std::int32_t attractMode;
 extern std::int32_t paused;
+extern std::int32_t peerPresent;  // a network peer is in the session
 extern std::int32_t soundOn;
 extern std::int32_t musicOn;
 extern std::int32_t cdRepeat;

@@ -5,13 +5,12 @@
 #include "host/keys.h"
 #include "host/system.h"
 #include "host/window.h"
-#include "netplay/session.h"
-#include "netplay/transport.h"
 #include "platform/game_state.h"
 #include "platform/options.h"
+#include "platform/peer_link.h"
 #include "platform/pause.h"
 #include "platform/startup.h"
-#include "play/player.h"
+#include "play/player_record.h"
 
 std::uint8_t keyState[4][256] = {};
 std::int32_t keyStatePage = 0;
@@ -215,7 +214,7 @@ std::int32_t pollInput(int mode, std::int32_t) {
             skipPauseKey = 0;
             mapKeys = true;
         } else {
-            if (peerPresent) sendNetMessage("paused", 0);
+            if (peerPresent) sendPeerWord("paused");
             PauseLoop();
             if (commandCode != 0) return 1;
         }

@@ -63,7 +63,7 @@ void playMusic(int index, int loop) {
 }
 
 void stopMusic(int channel) {
-    if (channel == 0) stopCd();
+    if (channel == MusicChannel::Cd) stopCd();
 }
 
 void stopCd() {

@@ -7,6 +7,32 @@
 #include "host/window.h"
 
 inline constexpr int MUSIC_PIECES = 21;
+// The fixed music indices the screens play; the others (0, 1, 3, 7, 8, 13 to 18) are the stage
+// maps' own.
+namespace MusicIndex {
+enum : std::int16_t {
+    VsMatch = 2,      // two-player and network VS, looped
+    Title = 4,        // once
+    Select = 5,       // route map, select screens, the VS CPU opponent's entrance; looped
+    CutScene = 6,     // looped
+    AllClear = 9,     // once
+    NameEntry = 10,   // looped
+    Continue = 11,    // the continue offer, looped
+    Ending = 12,      // once
+    NetWaiting = 19,  // network VS before the first round, looped
+    GameOver = 20,    // once
+};
+}  // namespace MusicIndex
+
+// The channels of stopMusic: only the CD is one; the shooters pass Shooter minus the current player,
+// which stops nothing.
+namespace MusicChannel {
+enum : std::int16_t {
+    Cd = 0,
+    Shooter = 7,
+};
+}  // namespace MusicChannel
+
 // The CD track of each music index.
 extern const std::int16_t cdTrackTable[MUSIC_PIECES];
 

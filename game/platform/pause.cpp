@@ -5,8 +5,6 @@
 #include "host/ddraw.h"
 #include "host/gdi.h"
 #include "host/window.h"
-#include "netplay/session.h"
-#include "netplay/transport.h"
 #include "platform/clock.h"
 #include "platform/display.h"
 #include "platform/edition.h"
@@ -14,6 +12,7 @@
 #include "platform/input.h"
 #include "platform/music.h"
 #include "platform/options.h"
+#include "platform/peer_link.h"
 #include "platform/startup.h"
 #include "platform/text.h"
 #include "platform/window_proc.h"
@@ -99,7 +98,7 @@ int PauseLoop(int startedHere) {
     if (commandCode != 8 && musicWasPlaying) playCdTrack(musicIndex, musicLoop);
     thawScreen();
     // Only the machine that paused tells its peer; a pause mirrored from the peer stays quiet.
-    if (peerPresent && pauseStartedHere) sendNetMessage("exitpse", 0);
+    if (peerPresent && pauseStartedHere) sendPeerWord("exitpse");
     return 0;
 }
 
@@ -122,5 +121,5 @@ void stepPauseLoop() {
     const std::uint32_t start = getTick();
     while (!tickReached(getTick(), start + static_cast<std::uint32_t>(FRAME_TICKS))) {
     }
-    if (peerPresent && pauseStartedHere) sendNetMessage("paused", 0);
+    if (peerPresent && pauseStartedHere) sendPeerWord("paused");
 }

@@ -4,13 +4,12 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "flow/round_events.h"
 #include "host/resources.h"
 #include "host/system.h"
 #include "platform/clock.h"
 #include "platform/game_state.h"
 #include "platform/startup.h"
-#include "play/player.h"
+#include "play/player_record.h"
 #include "resources/wave_resources.h"
 
 std::unique_ptr<host::SoundDevice> directSound;

@@ -7,6 +7,35 @@
 
 #include "host/dsound.h"
 
+// The sound effects the game plays by number, in the order of the resources. The characters' voices
+// (13, 14 and 27 to 58) are chosen by the voice table and the character assets.
+namespace Sfx {
+enum : std::int16_t {
+    Fire = 1,
+    Tick = 3,          // a wall bounce, the launcher's hurry-up, the continue count-down
+    PopAndDrop = 5,    // a match that dropped bubbles
+    Hop = 6,           // garbage bubbles rise; a hop in the opening
+    LastShot = 7,      // one shot left before the ceiling comes down
+    CeilingDown = 8,
+    Pop = 9,           // a match that dropped nothing
+    DroppedLand = 10,  // the dropped bubbles land, a few frames after the drop
+    Confirm = 11,      // a choice confirmed; a continue taken
+    Start = 12,
+    Footstep = 15,
+    FieldLost = 17,    // the bubbles reached the bottom line
+    LauncherTurn = 18,
+    HardLanding = 19,  // a character lands on the field's frame
+    Ready = 20,        // the "READY" letters fly in
+    ReadyBurst = 21,   // and burst
+    RoundLost = 22,
+    Erase = 23,        // a star or a piercing bubble erases its colour
+    PiercingBuzz = 24, // asked for in looped play when a piercing bubble is fired
+    Alarm = 25,
+    StageClear = 26,
+    OpeningJingle = 59,
+};
+}  // namespace Sfx
+
 inline constexpr int SOUND_SLOTS = 80;
 inline constexpr int SOUND_BUFFERS = 4;
 

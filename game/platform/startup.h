@@ -1,4 +1,5 @@
-// The game program's entry and exit, the full-screen message box and a few shared routines.
+// The program's globals, its exit, the full-screen message box and a few shared routines. The start-up
+// that sets them (WinMain) sits at the top of the game, in app/.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -13,10 +14,6 @@ extern host::WindowHandle mainWindow;
 extern host::Rect screenRect;
 extern host::Rect displayRect;
 
-// The start-up sequence; returns 0 when start-up fails and never returns after a successful one.
-int WinMain(std::uintptr_t instance, std::uintptr_t previous, const char* commandLine, int showCommand);
-int createMainWindow(std::uintptr_t instance, int showCommand);
-void initGameState();
 [[noreturn]] void quitApp();
 void showFullScreenMessage(const char* text);
 void destroyImeWindow();

@@ -92,7 +92,7 @@ void drawCreditLabel() {
 }
 
 void showNowLoading() {
-    stopMusic(0);
+    stopMusic(MusicChannel::Cd);
     clearScreen();
     drawText8Centred(160, 120, "NOW LOADING:::");
     flipScreen();

@@ -5,8 +5,6 @@
 #include "host/dialog.h"
 #include "host/keys.h"
 #include "host/menu.h"
-#include "netplay/session.h"
-#include "netplay/transport.h"
 #include "platform/edition.h"
 #include "platform/game_state.h"
 #include "platform/input.h"
@@ -14,7 +12,7 @@
 #include "platform/options.h"
 #include "platform/pause.h"
 #include "platform/startup.h"
-#include "play/player.h"
+#include "play/player_record.h"
 
 char typedChars[6] = {};
 std::int32_t typedCount = 0;
@@ -26,28 +24,6 @@ std::int32_t menuReturnToDemo = 0;
 std::int32_t mouseX = 0;
 
 namespace {
-
-// Commands of the pause menu.
-enum : std::uint32_t {
-    CMD_GAME_START = 40001,
-    CMD_UNPAUSE = 40002,
-    CMD_NETWORK = 40003,
-    CMD_RETURN_TO_DEMO = 40004,
-    CMD_RESET_OPTIONS = 40005,
-    CMD_EXIT = 40006,
-    CMD_LEVEL_EASY = 40007,    // to 40009
-    CMD_CREDITS_1 = 40011,     // to 40014
-    CMD_MATCH_POINT_1 = 40015, // to 40017
-    CMD_HANDICAP_1P = 40018,   // to 40022
-    CMD_HANDICAP_2P = 40023,   // to 40027
-    CMD_GAME_MODE_1 = 40028,   // and 40029
-    CMD_ABOUT = 40031,
-    CMD_SOUND = 40032,
-    CMD_MUSIC = 40033,
-    CMD_RES_640 = 40034,
-    CMD_RES_320 = 40035,
-    CMD_KEY_CONFIG = 40036,
-};
 
 // Clears a group's marks, then checks the one item `first + value - 1` when value is in 1..count.
 void checkGroup(std::uint32_t first, int count, int value) {
@@ -76,6 +52,14 @@ void runDialog(int id, host::DialogProc proc) {
 }
 
 }  // namespace
+
+void setFileMenu(const FileMenuState& state) {
+    menuGameStart = state.gameStart;
+    menuNetwork = state.network;
+    menuReturnToDemo = state.returnToDemo;
+    attractMode = state.attract;
+    updateFileMenuItems();
+}
 
 void updateFileMenuItems() {
     if (!pauseMenu) return;
@@ -115,15 +99,6 @@ void handleMenuCommand(std::uint32_t command) {
     case CMD_UNPAUSE:
         unpause();
         markInput();
-        return;
-    case CMD_NETWORK:
-        if (startNetworkPlay()) {
-            markInput();
-            commandCode = 8;
-            unpause();
-        } else {
-            host::messageBox(mainWindow, "Abort Network play initialize", kEdition.windowName);
-        }
         return;
     case CMD_RETURN_TO_DEMO:
         markInput();
@@ -211,7 +186,8 @@ void noteTypedChar(char c) {
     }
 }
 
-host::LResult mainWndProc(host::WindowHandle window, std::uint32_t message, host::WParam wParam, host::LParam lParam) {
+host::LResult platformWndProc(host::WindowHandle window, std::uint32_t message, host::WParam wParam,
+                              host::LParam lParam) {
     inputSeen = 0;
     switch (message) {
     case host::WM_ACTIVATE: {
@@ -219,9 +195,6 @@ host::LResult mainWndProc(host::WindowHandle window, std::uint32_t message, host
         if (state == 1 || state == 2) acquireInputDevice();  // WA_ACTIVE, WA_CLICKACTIVE
         break;
     }
-    case WM_NETMESSAGE:
-        handleNetMessages();
-        return 0;
     case host::MM_MCINOTIFY:
         return onCdNotify(wParam, lParam);
     case host::WM_CLOSE:

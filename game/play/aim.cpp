@@ -4,6 +4,7 @@
 #include "platform/options.h"
 #include "platform/startup.h"
 #include "platform/window_proc.h"
+#include "play/cell_kinds.h"
 #include "play/match.h"
 #include "play/player.h"
 #include "play/shooter.h"
@@ -50,7 +51,7 @@ std::int32_t traceShot(std::int16_t angle, std::int16_t colour, std::int16_t& la
         if (testShotCollision(x, y, contact)) break;
     }
     landingY = y;
-    if (colour >= 1 && colour <= 8 && contact.colourFlags[colour]) return 1;
+    if (isColourKind(colour) && contact.colourFlags[colour]) return 1;
     return contact.starObject >= 0 ? 1 : 0;
 }
 

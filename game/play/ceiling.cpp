@@ -2,6 +2,7 @@
 
 #include "platform/game_state.h"
 #include "platform/sound.h"
+#include "play/cell_kinds.h"
 #include "play/colours.h"
 #include "play/match.h"
 #include "play/objects.h"
@@ -15,17 +16,17 @@ void lowerCeiling() {
     setFieldBounds();
     for (int r = fieldMinRow; r <= fieldMaxRow + 1; ++r) {
         for (int c = fieldMinCol; c <= fieldMaxCol; ++c) {
-            if (p.grid[c][r] == 0) continue;
+            if (p.grid[c][r] == CellKind::Empty) continue;
             const std::int16_t slot = p.gridObject[c][r];
             BubbleObject& o = bubbleObjects[slot];
             if (o.owner != currentPlayer) continue;
-            if (r + p.ceilingDrop >= 10 && p.grid[c][r] == 12) {
+            if (r + p.ceilingDrop >= 10 && p.grid[c][r] == CellKind::LightStill) {
                 // A still bubble at the bottom falls off rather than come down into the losing zone.
-                o.state = 3;
+                o.state = ObjectState::Falling;
                 o.vy = static_cast<std::int16_t>(-(r % 3));
                 o.ay = 3;
                 cutCellFromRegion(slot);
-                p.grid[c][r] = 0;
+                p.grid[c][r] = CellKind::Empty;
                 p.gridObject[c][r] = 0;
             } else {
                 o.y = static_cast<std::int16_t>(o.y + 14);
@@ -33,9 +34,10 @@ void lowerCeiling() {
         }
     }
     ++p.ceilingDrop;
-    p.shotsToDrop = static_cast<std::int16_t>(countPresentColours(8) + 5 - playLevel + (extraShotsStage ? 4 : 0));
+    p.shotsToDrop = static_cast<std::int16_t>(countPresentColours(CellKind::LastColour) + 5 - playLevel +
+                                              (extraShotsStage ? 4 : 0));
     if (p.fieldRegion) p.fieldRegion->translate(0, 28);
-    playEffect(8);
+    playEffect(Sfx::CeilingDown);
     checkDanger();
 }
 
@@ -44,26 +46,26 @@ void pushNewRow() {
     setFieldBounds();
     for (int r = fieldMaxRow + 1; r >= fieldMinRow; --r) {
         for (int c = fieldMinCol; c <= fieldMaxCol; ++c) {
-            if (p.grid[c][r] == 0) continue;
+            if (p.grid[c][r] == CellKind::Empty) continue;
             BubbleObject& o = bubbleObjects[p.gridObject[c][r]];
             if (o.owner != currentPlayer) continue;
             o.y = static_cast<std::int16_t>(o.y + 14);
             ++o.row;
             p.grid[c][r + 1] = p.grid[c][r];
             p.gridObject[c][r + 1] = p.gridObject[c][r];
-            p.grid[c][r] = 0;
+            p.grid[c][r] = CellKind::Empty;
             p.gridObject[c][r] = 0;
         }
     }
     p.ceilingDrop = static_cast<std::int16_t>(1 - p.ceilingDrop);
-    const int shots = 2 * countPresentColours(8) + 5 - playLevel;
+    const int shots = 2 * countPresentColours(CellKind::LastColour) + 5 - playLevel;
     p.shotsToDrop = static_cast<std::int16_t>(shots < 3 ? 3 : shots);
     if (p.fieldRegion) p.fieldRegion->translate(0, 28);
     for (int c = fieldMinCol; c <= fieldMaxCol - p.ceilingDrop; ++c) {
         const std::int16_t kind = pickAllowedColour();
-        spawnGridObject(kind, static_cast<std::int16_t>(c), fieldMinRow, 1, vsBubbleSprites[kind], 0);
+        spawnGridObject(kind, static_cast<std::int16_t>(c), fieldMinRow, ObjectState::Idle, vsBubbleSprites[kind], 0);
     }
-    playEffect(8);
+    playEffect(Sfx::CeilingDown);
     checkDanger();
 }
 
@@ -89,7 +91,7 @@ void checkDanger() {
         return;
     }
     if (other.mood == 1) p.mood = 2;
-    const int n = countPresentColours(11);
+    const int n = countPresentColours(CellKind::LastCounted);
     if (n <= 1) p.mood = 2;
     // The field is empty when nothing was found at all, whatever the ceiling has done.
     if (n == 0 && playMode == 0 && lowest < 0) p.mood = 6;

@@ -2,6 +2,7 @@
 
 #include "platform/clock.h"
 #include "platform/game_state.h"
+#include "play/cell_kinds.h"
 #include "play/player.h"
 #include "play/stage_map.h"
 
@@ -20,20 +21,21 @@ std::int16_t chooseNextColour() {
     PlayerRecord& p = player();
     ++p.shotsFired;
     for (const auto& s : p.scriptedColours) {
-        if (s.colour == 0) break;
+        if (s.colour == CellKind::Empty) break;
         if (s.shotNumber == p.shotsFired || s.shotNumber == -1) {
-            if (s.colour != 13) return s.colour;
-            return redrawColour([] { return pickRandom(1, 8); },
+            if (s.colour != CellKind::RandomColour) return s.colour;
+            return redrawColour([] { return pickRandom(CellKind::FirstColour, CellKind::LastColour); },
                                 [&p](int c) { return p.colourAllowed[c - 1] != 0; });
         }
     }
     const auto present = [&p](int c) { return p.colourPresent[c] != 0; };
     if (playMode != 0) {
-        if (countPresentColours(8) == 0) return p.lastChosenColour;
-        p.lastChosenColour = redrawColour([] { return pickSharedRandom(1, 8); }, present);
+        if (countPresentColours(CellKind::LastColour) == 0) return p.lastChosenColour;
+        p.lastChosenColour =
+            redrawColour([] { return pickSharedRandom(CellKind::FirstColour, CellKind::LastColour); }, present);
     } else {
         if (computeReachableColours() == 0) return p.lastChosenColour;
-        p.lastChosenColour = redrawColour([] { return pickRandom(1, 8); }, present);
+        p.lastChosenColour = redrawColour([] { return pickRandom(CellKind::FirstColour, CellKind::LastColour); }, present);
     }
     return p.lastChosenColour;
 }
@@ -43,7 +45,7 @@ std::int16_t computeReachableColours() {
     clearVisited();
     clearColourPresence();
     for (int c = fieldMinCol; c <= fieldMaxCol; ++c) floodReachable(static_cast<std::int16_t>(c), fieldMaxRow);
-    return static_cast<std::int16_t>(presentAmong(8));
+    return static_cast<std::int16_t>(presentAmong(CellKind::LastColour));
 }
 
 void clearVisited() {
@@ -57,8 +59,8 @@ void floodReachable(std::int16_t col, std::int16_t row) {
     if (visitedCells[col][row]) return;
     visitedCells[col][row] = 1;
     const int k = p.grid[col][row];
-    if (k >= 1 && k <= 11) p.colourPresent[k] = 1;
-    if (k != 0) return;  // a bubble ends the flood; its kind counts as reachable
+    if (k >= CellKind::FirstColour && k <= CellKind::LastCounted) p.colourPresent[k] = 1;
+    if (k != CellKind::Empty) return;  // a bubble ends the flood; its kind counts as reachable
     for (int i = 1; i <= 6; ++i) {
         std::int16_t c, r;
         neighbourCell(col, row, i, c, r);
@@ -75,7 +77,7 @@ int countPresentColours(int maxKind) {
     for (int r = fieldMinRow; r <= fieldMaxRow; ++r) {
         for (int c = fieldMinCol; c <= fieldMaxCol; ++c) {
             const int k = p.grid[c][r];
-            if (k >= 1 && k <= 11) p.colourPresent[k] = 1;
+            if (k >= CellKind::FirstColour && k <= CellKind::LastCounted) p.colourPresent[k] = 1;
         }
     }
     return presentAmong(maxKind);
@@ -83,12 +85,13 @@ int countPresentColours(int maxKind) {
 
 void clearColourPresence() {
     PlayerRecord& p = player();
-    for (int k = 1; k <= 11; ++k) p.colourPresent[k] = 0;
+    for (int k = CellKind::FirstColour; k <= CellKind::LastCounted; ++k) p.colourPresent[k] = 0;
 }
 
 std::int16_t pickPresentColour() {
     const PlayerRecord& p = player();
-    return redrawColour([] { return pickRandom(1, 8); }, [&p](int c) { return p.colourPresent[c] != 0; });
+    return redrawColour([] { return pickRandom(CellKind::FirstColour, CellKind::LastColour); },
+                        [&p](int c) { return p.colourPresent[c] != 0; });
 }
 
 std::int16_t findLowestRow() {
@@ -98,13 +101,13 @@ std::int16_t findLowestRow() {
     for (int r = fieldMinRow; r <= fieldMaxRow + 2; ++r) {
         for (int c = fieldMinCol; c <= fieldMaxCol; ++c) {
             const int k = p.grid[c][r];
-            if (k >= 1 && k <= 11) lowest = r;
+            if (k >= CellKind::FirstColour && k <= CellKind::LastCounted) lowest = r;
         }
     }
     return static_cast<std::int16_t>(lowest);
 }
 
 std::int16_t pickAllowedColour() {
-    return redrawColour([] { return pickSharedRandom(1, 8); },
+    return redrawColour([] { return pickSharedRandom(CellKind::FirstColour, CellKind::LastColour); },
                         [](int c) { return stageMap.colourAllowed[c - 1] != 0; });
 }

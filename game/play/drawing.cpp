@@ -6,6 +6,7 @@
 #include "platform/game_state.h"
 #include "platform/pictures.h"
 #include "platform/sound.h"
+#include "play/cell_kinds.h"
 #include "play/play_trace.h"
 #include "play/ceiling.h"
 #include "play/character_frames.h"
@@ -33,7 +34,7 @@ void drawAimGuide(PlayerRecord& p) {
     }
     ShotFlight s{p.shotX, p.shotY, 0, 0, p.leftWall, p.rightWall};
     launchVelocity(p.angle, s.vx, s.vy);
-    const int dot = (p.currentColour >= 1 && p.currentColour <= 8) ? 812 + p.currentColour : 819;
+    const int dot = isColourKind(p.currentColour) ? 812 + p.currentColour : 819;
     ShotContact contact{};
     // Every launch climbs, so the trial flight meets the ceiling line in a few hundred quarter steps.
     for (int k = 1; k < 4096; ++k) {
@@ -135,7 +136,7 @@ void drawMachine(PlayerRecord& p, int w) {
         } else if (a == 9) {
             playPicture(1652, x0, ly);
             playPicture(2117, x0, ly);
-            playEffect(19);
+            playEffect(Sfx::HardLanding);
         } else if (a <= 16) {
             playPicture(a + 2108, x0, ly);
         } else if (a <= 24) {
@@ -193,14 +194,14 @@ void drawHurryAndGarbage(PlayerRecord& p, int w) {
         const int q = (180 - idle) / 12, r = (180 - idle) % 12;
         if (r >= 6) {
             playPicture(799 + q + 7 * currentPlayer, p.launcherX - 64 * w, p.launcherY);
-            if (r == 11) playEffect(3);
+            if (r == 11) playEffect(Sfx::Tick);
         } else {
             playPicture(805 + 7 * currentPlayer, p.launcherX - 64 * w, p.launcherY);
         }
     }
     for (int c = 0; c <= 6; ++c) {
         GarbageSlot& g = p.garbageSlots[c];
-        if (g.kind == 0 || g.kind < 0 || g.kind > 23) continue;
+        if (g.kind == CellKind::Empty || g.kind < 0 || g.kind > 23) continue;
         std::int16_t x = static_cast<std::int16_t>(c), y = g.row;
         cellToPixel(x, y);
         ++g.anim;

@@ -5,6 +5,7 @@
 #include "flow/round_events.h"
 #include "platform/game_state.h"
 #include "platform/sound.h"
+#include "play/cell_kinds.h"
 #include "play/colours.h"
 #include "play/objects.h"
 #include "play/play_trace.h"
@@ -29,7 +30,7 @@ bool squaresMeet(int x1, int y1, int x2, int y2) {
 // Takes a bubble out of the field: its cells and its square go.
 void takeFromField(PlayerRecord& p, std::int16_t slot) {
     const BubbleObject& o = bubbleObjects[slot];
-    p.grid[o.col][o.row] = 0;
+    p.grid[o.col][o.row] = CellKind::Empty;
     p.gridObject[o.col][o.row] = 0;
     cutCellFromRegion(slot);
 }
@@ -43,14 +44,14 @@ void dropFeedback(PlayerRecord& p, int dropped, int soundWithout, int soundWith)
     p.mood = 3;
     playEffect(soundWith);
     playCharacterVoice(0);
-    scheduleSound(currentPlayer, 8, 10);
+    scheduleSound(currentPlayer, 8, Sfx::DroppedLand);
 }
 
 }  // namespace
 
 std::int16_t testShotCollision(std::int16_t x, std::int16_t y, ShotContact& out) {
     const PlayerRecord& p = player();
-    out.touchedKind = 0;
+    out.touchedKind = CellKind::Empty;
     out.starObject = -1;
     out.touchedObject = -1;
     setFieldBounds();
@@ -67,22 +68,22 @@ std::int16_t testShotCollision(std::int16_t x, std::int16_t y, ShotContact& out)
         pixelToCell(c, r);
         if (!inBounds(c, r)) continue;
         const int k = p.grid[c][r];
-        if (k == 0) continue;
+        if (k == CellKind::Empty) continue;
         const std::int16_t o = p.gridObject[c][r];
-        if (k >= 1 && k <= 8) {
+        if (isColourKind(k)) {
             out.colourFlags[k] = 1;
             lastColour = k;
-        } else if (k == 9) {
+        } else if (k == CellKind::Star) {
             nearStar = o;
         }
         if (squaresMeet(bubbleObjects[o].x, bubbleObjects[o].y, x, y)) {
             out.touchedKind = static_cast<std::int16_t>(k);
             out.touchedObject = o;
-            if (k == 9) out.starObject = o;
+            if (k == CellKind::Star) out.starObject = o;
         }
     }
-    const bool starOnStar = out.touchedKind == 9 && p.currentColour == 9;
-    if (!starOnStar && !(out.touchedKind >= 1 && out.touchedKind <= 8)) {
+    const bool starOnStar = out.touchedKind == CellKind::Star && p.currentColour == CellKind::Star;
+    if (!starOnStar && !isColourKind(out.touchedKind)) {
         out.touchedKind = static_cast<std::int16_t>(lastColour);
     }
     if (out.starObject == -1) out.starObject = static_cast<std::int16_t>(nearStar);
@@ -100,14 +101,14 @@ std::int16_t resolveMatch() {
     for (int i = 0; i < matchCount; ++i) {
         const std::int16_t slot = matchList[i];
         BubbleObject& o = bubbleObjects[slot];
-        o.state = 5;
+        o.state = ObjectState::Pop;
         o.counter = 0;
-        o.kind = 14;
+        o.kind = CellKind::Effect;
         takeFromField(p, slot);
         ++p.score;
     }
     const int dropped = dropUnsupported();
-    dropFeedback(p, dropped, 9, 5);
+    dropFeedback(p, dropped, Sfx::Pop, Sfx::PopAndDrop);
     return static_cast<std::int16_t>(matchCount + dropped);
 }
 
@@ -131,10 +132,10 @@ std::int16_t dropUnsupported() {
     for (int r = fieldMinRow; r <= fieldMaxRow; ++r) {
         for (int c = fieldMinCol; c <= fieldMaxCol; ++c) {
             const int k = p.grid[c][r];
-            if (visitedCells[c][r] || k == 0 || k == 14) continue;
+            if (visitedCells[c][r] || k == CellKind::Empty || k == CellKind::Effect) continue;
             const std::int16_t slot = p.gridObject[c][r];
             BubbleObject& o = bubbleObjects[slot];
-            o.state = 3;
+            o.state = ObjectState::Falling;
             o.vy = static_cast<std::int16_t>(n % 8 - 3);
             o.ay = 2;
             takeFromField(p, slot);
@@ -153,7 +154,7 @@ std::int16_t dropUnsupported() {
 
 void floodFromCeiling(std::int16_t col, std::int16_t row) {
     const PlayerRecord& p = player();
-    if (p.grid[col][row] == 0) return;
+    if (p.grid[col][row] == CellKind::Empty) return;
     visitedCells[col][row] = 1;
     for (int i = 1; i <= 6; ++i) {
         std::int16_t c, r;
@@ -170,15 +171,15 @@ std::int16_t eraseColour(std::int16_t kind) {
             if (p.grid[c][r] != kind) continue;
             const std::int16_t slot = p.gridObject[c][r];
             BubbleObject& o = bubbleObjects[slot];
-            o.state = 12;
+            o.state = ObjectState::Vanish;
             o.counter = 0;
-            o.kind = 14;
+            o.kind = CellKind::Effect;
             takeFromField(p, slot);
         }
     }
     matchCount = 0;
     const int dropped = dropUnsupported();
-    dropFeedback(p, dropped, 23, 23);
+    dropFeedback(p, dropped, Sfx::Erase, Sfx::Erase);
     return static_cast<std::int16_t>(dropped);
 }
 
@@ -194,12 +195,12 @@ void greyOutBottomRow() {
     for (int r = fieldMaxRow + 2; r >= fieldMinRow; --r) {
         bool greyed = false;
         for (int c = fieldMaxCol; c >= fieldMinCol; --c) {
-            if (p.grid[c][r] == 0) continue;
+            if (p.grid[c][r] == CellKind::Empty) continue;
             BubbleObject& o = bubbleObjects[p.gridObject[c][r]];
             if (o.owner != currentPlayer) continue;
-            p.grid[c][r] = 0;
+            p.grid[c][r] = CellKind::Empty;
             p.gridObject[c][r] = 0;
-            o.state = 2;
+            o.state = ObjectState::Still;
             o.sprite = 279;
             greyed = true;
         }
@@ -212,11 +213,11 @@ void releaseAllBubbles() {
     setFieldBounds();
     for (int r = fieldMinRow; r <= fieldMaxRow; ++r) {
         for (int c = fieldMinCol; c <= fieldMaxCol; ++c) {
-            if (p.grid[c][r] == 0) continue;
+            if (p.grid[c][r] == CellKind::Empty) continue;
             BubbleObject& o = bubbleObjects[p.gridObject[c][r]];
-            p.grid[c][r] = 0;
+            p.grid[c][r] = CellKind::Empty;
             p.gridObject[c][r] = 0;
-            o.state = 18;
+            o.state = ObjectState::Released;
             o.counter = static_cast<std::int16_t>(c);
         }
     }

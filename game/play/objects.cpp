@@ -1,6 +1,7 @@
 #include "play/objects.h"
 
 #include "platform/clock.h"
+#include "play/cell_kinds.h"
 #include "play/play_trace.h"
 #include "play/player.h"
 
@@ -14,30 +15,28 @@ const std::int16_t shakeOffsets[4] = {0, -1, 0, 1};
 
 namespace {
 
-constexpr std::int16_t kAttackState = 16;
-
 // A slot the table may not give up: a bubble that its owner's field still holds, or an attack bubble
 // on its way (its arrival counts toward the garbage).
 bool slotProtected(int slot) {
     const BubbleObject& o = bubbleObjects[slot];
-    if (o.kind == 0) return false;
-    if (o.state == kAttackState) return true;
+    if (o.kind == CellKind::Empty) return false;
+    if (o.state == ObjectState::AttackFlight) return true;
     if (o.owner < 0 || o.owner > 1 || o.col < 0 || o.col >= 20 || o.row < 0 || o.row >= 20) return false;
     const PlayerRecord& p = players[o.owner];
-    return p.grid[o.col][o.row] != 0 && p.gridObject[o.col][o.row] == slot;
+    return p.grid[o.col][o.row] != CellKind::Empty && p.gridObject[o.col][o.row] == slot;
 }
 
 int takeSlot(int fromTop, bool effectOnly) {
     if (fromTop == 0) {
         for (int i = 0; i < MAX_BUBBLE_OBJECTS - 1; ++i) {
-            if (bubbleObjects[i].kind == 0) return i;
+            if (bubbleObjects[i].kind == CellKind::Empty) return i;
         }
-        if (bubbleObjects[MAX_BUBBLE_OBJECTS - 1].kind == 0) return MAX_BUBBLE_OBJECTS - 1;
+        if (bubbleObjects[MAX_BUBBLE_OBJECTS - 1].kind == CellKind::Empty) return MAX_BUBBLE_OBJECTS - 1;
     } else {
         for (int i = MAX_BUBBLE_OBJECTS - 1; i >= 1; --i) {
-            if (bubbleObjects[i].kind == 0) return i;
+            if (bubbleObjects[i].kind == CellKind::Empty) return i;
         }
-        if (bubbleObjects[0].kind == 0) return 0;
+        if (bubbleObjects[0].kind == CellKind::Empty) return 0;
     }
     // Full: an effect is simply not shown; anything else replaces the first effect in search order.
     if (effectOnly) return -1;
@@ -61,7 +60,7 @@ void move(BubbleObject& o) {
 }
 
 void freeObject(BubbleObject& o) {
-    o.kind = 0;
+    o.kind = CellKind::Empty;
     o.state = 0;
 }
 
@@ -81,19 +80,19 @@ void blink(BubbleObject& o) {
 void animateIdle(BubbleObject& o) {
     if (!vsMachine) {
         switch (o.kind) {
-        case 9: cycle(o, 5); break;
-        case 15: cycle(o, 2); break;
-        case 16: cycle(o, 3); break;
-        case 17: case 20: cycle(o, 2); break;
-        case 18: cycle(o, 6); break;
-        case 19: case 21: cycle(o, 4); break;
+        case CellKind::Star: cycle(o, 5); break;
+        case CellKind::Clock: cycle(o, 2); break;
+        case CellKind::Spinner: cycle(o, 3); break;
+        case CellKind::Heart: case CellKind::Lamp: cycle(o, 2); break;
+        case CellKind::Rainbow: cycle(o, 6); break;
+        case CellKind::Flower: case CellKind::Moon: cycle(o, 4); break;
         default: blink(o); break;
         }
     } else {
         switch (o.kind) {
-        case 9: cycle(o, 5); break;
-        case 11: o.counter = 0; break;
-        case 15: cycle(o, 2); break;
+        case CellKind::Star: cycle(o, 5); break;
+        case CellKind::Still: o.counter = 0; break;
+        case CellKind::Clock: cycle(o, 2); break;
         default: cycle(o, 8); break;
         }
     }
@@ -103,7 +102,7 @@ void endPop(int slot) {
     BubbleObject& o = bubbleObjects[slot];
     const std::int16_t saved = currentPlayer;
     currentPlayer = o.owner;
-    const std::int16_t p = spawnFreeObject(o.kind, o.x, o.y, 6, o.sprite, 1);
+    const std::int16_t p = spawnFreeObject(o.kind, o.x, o.y, ObjectState::Particle, o.sprite, 1);
     currentPlayer = saved;
     if (p >= 0) {
         BubbleObject& q = bubbleObjects[p];
@@ -116,7 +115,7 @@ void endPop(int slot) {
     clearObjectMotion(static_cast<std::int16_t>(slot));
     o.vy = -1;
     o.counter = 10;
-    o.state = 8;
+    o.state = ObjectState::Drift;
     o.sprite = 139;
 }
 
@@ -124,39 +123,39 @@ void stepObject(int slot) {
     BubbleObject& o = bubbleObjects[slot];
     const int sx = (o.owner == 0 || o.owner == 1) ? shake[o.owner] : 0;
     switch (o.state) {
-    case 1:
+    case ObjectState::Idle:
         animateIdle(o);
         draw(o.sprite + o.counter, o.x + sx, o.y);
         break;
-    case 2:
+    case ObjectState::Still:
         draw(o.sprite, o.x + sx, o.y);
         break;
-    case 3:
+    case ObjectState::Falling:
         move(o);
         if (offScreen(o)) {
             freeObject(o);
             break;
         }
-        if (!vsMachine && o.kind >= 15 && o.kind <= 21) {
+        if (!vsMachine && isAnimatedKind(o.kind)) {
             animateIdle(o);
             draw(o.sprite + o.counter, o.x, o.y);
         } else {
             draw(o.sprite, o.x, o.y);
         }
         break;
-    case 4:
+    case ObjectState::Landing:
         if (vsMachine) break;
         draw(o.sprite + 11 + o.counter, o.x, o.y);
         if (++o.counter >= 6) {
             o.counter = 0;
-            o.state = 1;
+            o.state = ObjectState::Idle;
         }
         break;
-    case 5:
+    case ObjectState::Pop:
         draw(o.sprite + (vsMachine ? 8 : 4) + o.counter, o.x, o.y);
         if (++o.counter >= 7) endPop(slot);
         break;
-    case 6:
+    case ObjectState::Particle:
         move(o);
         ++o.counter;
         if (offScreen(o)) {
@@ -165,72 +164,72 @@ void stepObject(int slot) {
         }
         draw(vsMachine ? o.sprite + 19 + o.counter % 8 : o.sprite + 17 + o.counter % 4, o.x, o.y);
         break;
-    case 8:
+    case ObjectState::Drift:
         move(o);
         draw(o.sprite, o.x, o.y);
         if (--o.counter <= 0) freeObject(o);
         break;
-    case 9:
+    case ObjectState::MoveThenRest:
         if (o.counter != 0) {
             --o.counter;
             move(o);
         } else {
-            o.state = 2;
+            o.state = ObjectState::Still;
         }
         draw(o.sprite, o.x, o.y);
         break;
-    case 10:
+    case ObjectState::WaitThenFall:
         if (o.counter > 0) {
             --o.counter;
         } else {
-            o.state = 3;
+            o.state = ObjectState::Falling;
             o.vx = static_cast<std::int16_t>(pickRandom(0, 8) - 4);
             o.vy = static_cast<std::int16_t>(-pickRandom(0, 6));
             o.ay = 4;
         }
         draw(o.sprite, o.x, o.y);
         break;
-    case 11:
+    case ObjectState::FlyIn:
         if (o.counter != 0) {
             --o.counter;
             move(o);
         } else {
             clearObjectMotion(static_cast<std::int16_t>(slot));
-            o.state = 8;
+            o.state = ObjectState::Drift;
             o.counter = 15;
         }
         draw(o.sprite, o.x, o.y);
         break;
-    case 12:
+    case ObjectState::Vanish:
         o.x = static_cast<std::int16_t>(o.x + o.vx);
         o.y = static_cast<std::int16_t>(o.y + o.vy);
         draw(276 + o.counter, o.x, o.y);
         if (++o.counter >= 2) freeObject(o);
         break;
-    case 13:
+    case ObjectState::Delay:
         if (!vsMachine) break;
         if (o.counter > 0) {
             --o.counter;
         } else {
-            o.state = 14;
+            o.state = ObjectState::Appear;
             o.counter = 0;
         }
         break;
-    case 14:
+    case ObjectState::Appear:
         if (!vsMachine) break;
         draw(719 + o.counter, o.x, o.y);
         if (++o.counter >= 5) {
-            o.state = 1;
-            if (o.kind == 9) {
+            o.state = ObjectState::Idle;
+            if (o.kind == CellKind::Star) {
                 o.counter = static_cast<std::int16_t>(pickRandom(0, 4));
-            } else if (o.kind == 11 || o.kind == 15) {
+            } else if (o.kind == CellKind::Still || o.kind == CellKind::Clock) {
                 o.counter = 0;
             } else {
                 o.counter = static_cast<std::int16_t>(pickRandom(0, 7));
             }
         }
         break;
-    case 15:
+    case ObjectState::Blink:
         if (!vsMachine) break;
         if (o.counter != 0) {
             ++o.counter;
@@ -240,7 +239,7 @@ void stepObject(int slot) {
         if (o.counter >= 7) o.counter = 0;
         draw(o.sprite + o.counter, o.x, o.y);
         break;
-    case 16:
+    case ObjectState::AttackFlight:
         if (!vsMachine) break;
         if (o.counter != 0) {
             --o.counter;
@@ -248,14 +247,14 @@ void stepObject(int slot) {
             o.y = static_cast<std::int16_t>(o.y + o.vy);
             draw(o.sprite + o.counter % 4, o.x, o.y);
         } else {
-            o.state = 17;
+            o.state = ObjectState::Arrival;
             o.sprite = 732;
             o.counter = 0;
             if (o.owner == 0 || o.owner == 1) ++players[o.owner].garbageToSend;
             draw(o.sprite, o.x, o.y);
         }
         break;
-    case 17:
+    case ObjectState::Arrival:
         if (!vsMachine) break;
         if (++o.counter >= 6) {
             freeObject(o);
@@ -263,14 +262,14 @@ void stepObject(int slot) {
         }
         draw(o.sprite + o.counter, o.x, o.y);
         break;
-    case 18:
+    case ObjectState::Released:
         if (!vsMachine) break;
         if (o.counter != 0) {
             --o.counter;
         } else {
-            o.state = 5;
+            o.state = ObjectState::Pop;
             if (o.owner == 0 || o.owner == 1) ++players[o.owner].score;
-            if (o.kind == 9) o.sprite = 641;
+            if (o.kind == CellKind::Star) o.sprite = 641;
         }
         draw(o.sprite, o.x, o.y);
         break;
@@ -306,7 +305,7 @@ void runMachine(bool twoFields) {
         }
     }
     for (int i = 0; i < MAX_BUBBLE_OBJECTS; ++i) {
-        if (bubbleObjects[i].kind != 0) stepObject(i);
+        if (bubbleObjects[i].kind != CellKind::Empty) stepObject(i);
     }
 }
 
@@ -315,14 +314,14 @@ void runMachine(bool twoFields) {
 void resetBubbleObjects() {
     for (auto& o : bubbleObjects) o = BubbleObject{};
     for (auto& p : players) {
-        for (auto& s : p.scriptedColours) s.colour = 0;
+        for (auto& s : p.scriptedColours) s.colour = CellKind::Empty;
         p.ceilingDrop = 0;
     }
 }
 
 std::int16_t spawnFreeObject(std::int16_t kind, std::int16_t x, std::int16_t y, std::int16_t state,
                              std::int16_t sprite, int fromTop) {
-    const int slot = takeSlot(fromTop, state != kAttackState);
+    const int slot = takeSlot(fromTop, state != ObjectState::AttackFlight);
     if (slot < 0) return -1;
     BubbleObject& o = bubbleObjects[slot];
     o.owner = currentPlayer;

@@ -1,10 +1,9 @@
 #include "play/player.h"
 
 #include "platform/game_state.h"
+#include "play/cell_kinds.h"
 #include "play/colours.h"
 
-PlayerRecord players[2] = {};
-std::int16_t currentPlayer = 0;
 std::int16_t fieldLayout = 0;
 std::int16_t fieldMinCol = 0, fieldMaxCol = 16, fieldMinRow = 0, fieldMaxRow = 10;
 std::int32_t visitedCells[20][20] = {};
@@ -91,7 +90,7 @@ void clearPlayfields() {
     for (auto& p : players) {
         for (int c = 0; c < 20; ++c) {
             for (int r = 0; r < 20; ++r) {
-                p.grid[c][r] = 0;
+                p.grid[c][r] = CellKind::Empty;
                 p.gridObject[c][r] = 0;
             }
         }
@@ -114,7 +113,7 @@ void initPlayerField(std::int16_t lx, std::int16_t ly, std::int16_t left, std::i
     p.lastChosenColour = 5;
     p.currentColour = chooseNextColour();
     p.nextColour = chooseNextColour();
-    const int colours = countPresentColours(8);
+    const int colours = countPresentColours(CellKind::LastColour);
     if (playMode == 0) {
         p.shotsToDrop = static_cast<std::int16_t>(colours + 5 - playLevel);
     } else {
@@ -138,7 +137,7 @@ void initPlayerField(std::int16_t lx, std::int16_t ly, std::int16_t left, std::i
     p.attackToggle = 0;
     p.fireCooldown = 0;
     p.guideOnTarget = 0;
-    for (auto& g : p.garbageSlots) g.kind = 0;
+    for (auto& g : p.garbageSlots) g.kind = CellKind::Empty;
 }
 
 void createFieldRegions() {

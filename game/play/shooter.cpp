@@ -4,6 +4,7 @@
 #include "platform/music.h"
 #include "platform/sound.h"
 #include "play/ceiling.h"
+#include "play/cell_kinds.h"
 #include "play/colours.h"
 #include "play/match.h"
 #include "play/objects.h"
@@ -24,7 +25,7 @@ std::int16_t clampAngle(int a) {
 
 bool cellFree(const PlayerRecord& p, int c, int r) {
     if (c < 0 || c >= 20 || r < 0 || r >= 20) return false;
-    return p.grid[c][r] == 0;
+    return p.grid[c][r] == CellKind::Empty;
 }
 
 // A cell the field can hold a bubble in: within the columns of its row and above the losing line.
@@ -40,15 +41,15 @@ bool pierceBubbles(std::int16_t x, std::int16_t y, ShotContact& contact) {
     PlayerRecord& p = player();
     for (;;) {
         const std::int16_t slot = contact.touchedObject;
-        if (slot < 0 || bubbleObjects[slot].kind == 12) break;
+        if (slot < 0 || bubbleObjects[slot].kind == CellKind::LightStill) break;
         BubbleObject& o = bubbleObjects[slot];
         cutCellFromRegion(slot);
-        p.grid[o.col][o.row] = 0;
+        p.grid[o.col][o.row] = CellKind::Empty;
         p.gridObject[o.col][o.row] = 0;
-        o.kind = 0;
+        o.kind = CellKind::Empty;
         if (!testShotCollision(x, y, contact)) return false;
     }
-    stopMusic(7 - currentPlayer);
+    stopMusic(MusicChannel::Shooter - currentPlayer);
     return true;
 }
 
@@ -58,29 +59,29 @@ namespace {
 // stops. Returns false while a piercing bubble flies on.
 bool land(PlayerRecord& p, std::int16_t& x, std::int16_t& y, ShotContact& contact) {
     const std::int16_t kind = p.currentColour;
-    if (kind == 10 && !pierceBubbles(x, y, contact)) return false;
+    if (kind == CellKind::Piercing && !pierceBubbles(x, y, contact)) return false;
     if (!snapLandingCell(x, y)) {
         // No room anywhere near: the bubble falls away.
-        const std::int16_t slot = spawnFreeObject(kind, x, y, 3, bubbleSprites[kind], 1);
+        const std::int16_t slot = spawnFreeObject(kind, x, y, ObjectState::Falling, bubbleSprites[kind], 1);
         if (slot >= 0) bubbleObjects[slot].ay = 2;
         return true;
     }
     const std::int16_t c = p.landCol, r = p.landRow;
-    if (kind == 9) {
-        if (contact.touchedKind != 0) {
-            spawnGridObject(contact.touchedKind, c, r, 1, bubbleSprites[9], 0);
+    if (kind == CellKind::Star) {
+        if (contact.touchedKind != CellKind::Empty) {
+            spawnGridObject(contact.touchedKind, c, r, ObjectState::Idle, bubbleSprites[CellKind::Star], 0);
             eraseColour(contact.touchedKind);
         } else {
             std::int16_t cx = c, cy = r;
             cellToPixel(cx, cy);
-            spawnFreeObject(14, cx, cy, 12, bubbleSprites[9], 0);
-            playEffect(23);
+            spawnFreeObject(CellKind::Effect, cx, cy, ObjectState::Vanish, bubbleSprites[CellKind::Star], 0);
+            playEffect(Sfx::Erase);
         }
-    } else if (kind == 10) {
-        spawnGridObject(10, c, r, 1, bubbleSprites[10], 0);
-        eraseColour(10);
+    } else if (kind == CellKind::Piercing) {
+        spawnGridObject(CellKind::Piercing, c, r, ObjectState::Idle, bubbleSprites[CellKind::Piercing], 0);
+        eraseColour(CellKind::Piercing);
     } else {
-        spawnGridObject(kind, c, r, 4, bubbleSprites[kind], 0);
+        spawnGridObject(kind, c, r, ObjectState::Landing, bubbleSprites[kind], 0);
         if (contact.starObject >= 0) {
             BubbleObject& star = bubbleObjects[contact.starObject];
             star.kind = kind;
@@ -104,7 +105,7 @@ std::int16_t tail(PlayerRecord& p) {
     checkDanger();
     if (p.mood == 5) return 1;
     if (!attractMode) --p.shotsToDrop;
-    if (p.shotsToDrop == 1) playEffect(7);
+    if (p.shotsToDrop == 1) playEffect(Sfx::LastShot);
     if (p.shotsToDrop <= 0) {
         lowerCeiling();
         if (p.mood == 5) return 1;
@@ -179,29 +180,29 @@ void turnLauncher() {
     if (code == 3) {
         if (p.angle > kMinAngle) {
             --p.angle;
-            playEffect(18);
+            playEffect(Sfx::LauncherTurn);
         }
     } else if (code == 2) {
         if (p.angle < kMaxAngle) {
             ++p.angle;
-            playEffect(18);
+            playEffect(Sfx::LauncherTurn);
         }
     } else if (code == -5) {
         if (p.angle > kMinAngle) {
             --p.angle;
-            playEffect(18);
+            playEffect(Sfx::LauncherTurn);
             if (p.angle > kMinAngle) --p.angle;
         }
     } else if (code == -4) {
         if (p.angle < kMaxAngle) {
             ++p.angle;
-            playEffect(18);
+            playEffect(Sfx::LauncherTurn);
             if (p.angle < kMaxAngle) ++p.angle;
         }
     } else if (code >= 10 && code <= 79) {
         // Only 11..71 are real angles; anything beyond is held at the nearest end of the launcher.
         p.angle = clampAngle(code - 10);
-        playEffect(18);
+        playEffect(Sfx::LauncherTurn);
     }
 }
 
@@ -209,8 +210,8 @@ bool fireAndTurnLauncher() {
     PlayerRecord& p = player();
     if (p.launcherReady == 1 && (p.inputCode == 1 || p.frameCount >= p.lastShotFrame + 180)) {
         launchVelocity(p.angle, p.shotVX, p.shotVY);
-        playEffect(1);
-        if (p.currentColour == 10) playSoundLoop(24);
+        playEffect(Sfx::Fire);
+        if (p.currentColour == CellKind::Piercing) playSoundLoop(Sfx::PiercingBuzz);
         p.launcherReady = 0;
         p.lastShotFrame = p.frameCount;
     }
@@ -221,7 +222,7 @@ bool fireAndTurnLauncher() {
 void moveShotQuarter(ShotFlight& s, std::int16_t& x, std::int16_t& y) {
     PlayerRecord& p = player();
     const int bounces = flightQuarterStep(s, x, y);
-    for (int b = 0; b < bounces; ++b) playEffect(3);
+    for (int b = 0; b < bounces; ++b) playEffect(Sfx::Tick);
     p.shotX = s.x;
     p.shotY = s.y;
     p.shotVX = s.vx;

@@ -13,6 +13,7 @@
 #include "platform/pictures.h"
 #include "platform/startup.h"
 #include "platform/text.h"
+#include "play/cell_kinds.h"
 #include "play/colours.h"
 #include "play/objects.h"
 
@@ -62,21 +63,25 @@ StageMapError parseStageMap(const std::uint8_t* bytes, std::size_t size, bool tw
     // Two-field rounds draw new rows and garbage from the allowed colours all the time.
     bool drawsAllowed = twoFields;
     for (const auto& s : m.scriptedColours) {
-        if (s.colour == 0) break;
-        if (!((s.colour >= 1 && s.colour <= 10) || s.colour == 13)) return StageMapError::BadScriptedColour;
-        if (s.colour == 13) drawsAllowed = true;
+        if (s.colour == CellKind::Empty) break;
+        const bool scriptable = (s.colour >= CellKind::FirstColour && s.colour <= CellKind::Piercing) ||
+                                s.colour == CellKind::RandomColour;
+        if (!scriptable) return StageMapError::BadScriptedColour;
+        if (s.colour == CellKind::RandomColour) drawsAllowed = true;
     }
 
     const int lastCol = m.layout == 0 ? 16 : 7;
     std::set<std::pair<int, int>> cells;
     for (const auto& b : m.bubbles) {
-        if (b.kind == 0) break;
-        if (!((b.kind >= 1 && b.kind <= 13) || (b.kind >= 15 && b.kind <= 21))) return StageMapError::BadBubbleKind;
+        if (b.kind == CellKind::Empty) break;
+        const bool placeable =
+            (b.kind >= CellKind::FirstColour && b.kind <= CellKind::RandomColour) || isAnimatedKind(b.kind);
+        if (!placeable) return StageMapError::BadBubbleKind;
         if (b.row < 0 || b.row > 10 || b.column < 0 || b.column > lastCol - b.row % 2) {
             return StageMapError::BubbleOutsideField;
         }
         if (!cells.insert({b.column, b.row}).second) return StageMapError::CellGivenTwice;
-        if (b.kind == 13) drawsAllowed = true;
+        if (b.kind == CellKind::RandomColour) drawsAllowed = true;
     }
 
     if (drawsAllowed) {
@@ -132,21 +137,15 @@ int loadPuzzleStage(std::int16_t stage) {
     clearPlayfields();
     copyStageMapColours();
     for (const auto& b : stageMap.bubbles) {
-        if (b.kind == 0) break;
+        if (b.kind == CellKind::Empty) break;
         std::int16_t kind = b.kind;
-        if (kind == 13) {
-            kind = redrawColour([] { return pickRandom(1, 8); },
+        if (kind == CellKind::RandomColour) {
+            kind = redrawColour([] { return pickRandom(CellKind::FirstColour, CellKind::LastColour); },
                                 [](int c) { return stageMap.colourAllowed[c - 1] != 0; });
         }
         placePuzzleStageBubble(kind, b.column, b.row);
     }
-    sceneSetupHook();
-    loadSprite(stageBackground);
-    drawSprite(stageBackground, 0, 0);
-    freeSprite(stageBackground);
-    loadSprite(stageFrame);
-    drawSprite(stageFrame, 0, 0);
-    freeSprite(stageFrame);
+    drawStageBackground();
     switch (fieldLayout) {
     case 0:
         initPlayerField(160, 192, 24, 296);
@@ -166,19 +165,34 @@ int loadPuzzleStage(std::int16_t stage) {
     default:
         break;
     }
+    finishStageScreen(true);
+    return 1;
+}
+
+void placePuzzleStageBubble(std::int16_t kind, std::int16_t column, std::int16_t row) {
+    player().grid[column][row] = kind;
+    const bool still = kind == CellKind::Still || kind == CellKind::LightStill;
+    const std::int16_t state = still ? ObjectState::Still : ObjectState::Idle;
+    spawnGridObject(kind, column, row, state, bubbleSprites[kind], 0);
+}
+
+void drawStageBackground() {
+    sceneSetupHook();
+    loadSprite(stageBackground);
+    drawSprite(stageBackground, 0, 0);
+    freeSprite(stageBackground);
+    loadSprite(stageFrame);
+    drawSprite(stageFrame, 0, 0);
+    freeSprite(stageFrame);
+}
+
+void finishStageScreen(bool stageNumber) {
     drawCreditLabel();
-    if (!attractMode) {
+    if (stageNumber && !attractMode) {
         char text[16];
         std::snprintf(text, sizeof text, "STAGE%3d", roundNumber);
         drawText8(128, 4, text);
     }
     createKeepSurface(screenRect);
     saveScreenToKeep();
-    return 1;
-}
-
-void placePuzzleStageBubble(std::int16_t kind, std::int16_t column, std::int16_t row) {
-    player().grid[column][row] = kind;
-    const std::int16_t state = (kind == 11 || kind == 12) ? 2 : 1;
-    spawnGridObject(kind, column, row, state, bubbleSprites[kind], 0);
 }

@@ -50,3 +50,9 @@ void copyStageMapColours();
 // Sets up a single-field stage from "MAP"; 0 when the map could not be used (nothing was changed).
 int loadPuzzleStage(std::int16_t stage);
 void placePuzzleStageBubble(std::int16_t kind, std::int16_t column, std::int16_t row);
+// The stage's own pictures, as every stage loader draws them: the set-up hook, then the map's
+// background and frame, each loaded, drawn at (0, 0) and freed.
+void drawStageBackground();
+// The end of every stage loader: the credit label, "STAGE" and the round number when `stageNumber`
+// is set and no demonstration runs, then the drawn screen kept as the background each frame restores.
+void finishStageScreen(bool stageNumber);

@@ -4,6 +4,7 @@
 #include "platform/music.h"
 #include "platform/sound.h"
 #include "play/ceiling.h"
+#include "play/cell_kinds.h"
 #include "play/colours.h"
 #include "play/match.h"
 #include "play/objects.h"
@@ -50,30 +51,30 @@ void fillGarbageSlot(PlayerRecord& p, int c) {
 // bubble flies on.
 int land(PlayerRecord& p, std::int16_t x, std::int16_t y, ShotContact& contact) {
     const std::int16_t kind = p.currentColour;
-    if (kind == 10 && !pierceBubbles(x, y, contact)) return -1;
+    if (kind == CellKind::Piercing && !pierceBubbles(x, y, contact)) return -1;
     if (!snapLandingCell(x, y)) {
         // No room anywhere near: the bubble falls away.
-        const std::int16_t slot = spawnFreeObject(kind, x, y, 3, vsBubbleSprites[kind], 1);
+        const std::int16_t slot = spawnFreeObject(kind, x, y, ObjectState::Falling, vsBubbleSprites[kind], 1);
         if (slot >= 0) bubbleObjects[slot].ay = 2;
         return 0;
     }
     const std::int16_t c = p.landCol, r = p.landRow;
-    if (kind == 9) {
-        if (contact.touchedKind != 0) {
-            spawnGridObject(contact.touchedKind, c, r, 1, bubbleSprites[9], 0);
+    if (kind == CellKind::Star) {
+        if (contact.touchedKind != CellKind::Empty) {
+            spawnGridObject(contact.touchedKind, c, r, ObjectState::Idle, bubbleSprites[CellKind::Star], 0);
             return eraseColour(contact.touchedKind);
         }
         std::int16_t cx = c, cy = r;
         cellToPixel(cx, cy);
-        spawnFreeObject(14, cx, cy, 12, bubbleSprites[9], 0);
-        playSound(23);
+        spawnFreeObject(CellKind::Effect, cx, cy, ObjectState::Vanish, bubbleSprites[CellKind::Star], 0);
+        playSound(Sfx::Erase);
         return 0;
     }
-    if (kind == 10) {
-        spawnGridObject(10, c, r, 1, bubbleSprites[10], 0);
-        return eraseColour(10);
+    if (kind == CellKind::Piercing) {
+        spawnGridObject(CellKind::Piercing, c, r, ObjectState::Idle, bubbleSprites[CellKind::Piercing], 0);
+        return eraseColour(CellKind::Piercing);
     }
-    spawnGridObject(kind, c, r, 1, vsBubbleSprites[kind], 0);
+    spawnGridObject(kind, c, r, ObjectState::Idle, vsBubbleSprites[kind], 0);
     if (contact.starObject >= 0) {
         BubbleObject& star = bubbleObjects[contact.starObject];
         star.kind = kind;
@@ -107,8 +108,8 @@ void sendAttack(int n, std::int16_t hitX, std::int16_t hitY) {
         const int dy = pickRandom(0, 16);
         const int dx = pickRandom(0, 16);
         const std::int16_t slot =
-            spawnFreeObject(14, static_cast<std::int16_t>(hitX + dx - 8), static_cast<std::int16_t>(hitY + dy - 8), 16,
-                            kAttackPicture, 1);
+            spawnFreeObject(CellKind::Effect, static_cast<std::int16_t>(hitX + dx - 8),
+                            static_cast<std::int16_t>(hitY + dy - 8), ObjectState::AttackFlight, kAttackPicture, 1);
         if (slot < 0) {
             QueuedAttacks& q = queuedAttacks[currentPlayer];
             if (q.count < kQueuedAttacks) q.due[q.count++] = p.frameCount + s;
@@ -125,18 +126,18 @@ std::int16_t riseGarbage() {
     PlayerRecord& p = player();
     for (int c = 0; c < kGarbageColumns; ++c) {
         GarbageSlot& g = p.garbageSlots[c];
-        if (g.kind == 0) continue;
-        if (g.row <= 0 || p.grid[c][g.row - 1] != 0) {
+        if (g.kind == CellKind::Empty) continue;
+        if (g.row <= 0 || p.grid[c][g.row - 1] != CellKind::Empty) {
             // A row pushed in or a shot may have taken the bubble's own cell: it sticks in the first
             // empty cell below, or is lost when the column is full.
             int r = g.row < 0 ? 0 : g.row;
-            while (r <= kLowestStickRow && p.grid[c][r] != 0) ++r;
+            while (r <= kLowestStickRow && p.grid[c][r] != CellKind::Empty) ++r;
             if (r <= kLowestStickRow) {
                 const std::int16_t slot = spawnGridObject(g.kind, static_cast<std::int16_t>(c), static_cast<std::int16_t>(r),
-                                                          1, vsBubbleSprites[g.kind], 0);
+                                                          ObjectState::Idle, vsBubbleSprites[g.kind], 0);
                 if (slot >= 0) bubbleObjects[slot].counter = static_cast<std::int16_t>(pickRandom(0, 7));
             }
-            g.kind = 0;
+            g.kind = CellKind::Empty;
         }
         --g.row;
     }
@@ -153,24 +154,24 @@ void placePendingGarbage() {
         p.mood = 4;
         p.moodTimer = 16;
         playCharacterVoice(2);
-        playSound(6);
+        playSound(Sfx::Hop);
         return;
     }
     // Redraw a busy column as the rules say, but never more bubbles than there are free slots and never
     // more than 256 draws for one bubble; both machines still draw the same values in the same order.
     int free = 0;
-    for (int c = 0; c < kGarbageColumns; ++c) free += p.garbageSlots[c].kind == 0;
+    for (int c = 0; c < kGarbageColumns; ++c) free += p.garbageSlots[c].kind == CellKind::Empty;
     const int placing = free < p.garbagePending ? free : p.garbagePending;
     for (int i = 0; i < placing; ++i) {
         int c = 0;
         bool found = false;
         for (int draws = 0; draws < 256 && !found; ++draws) {
             c = pickSharedRandomReverse(0, 6);
-            found = p.garbageSlots[c].kind == 0;
+            found = p.garbageSlots[c].kind == CellKind::Empty;
         }
         while (!found) {
             c = (c + 1) % kGarbageColumns;
-            found = p.garbageSlots[c].kind == 0;
+            found = p.garbageSlots[c].kind == CellKind::Empty;
         }
         fillGarbageSlot(p, c);
         --p.garbagePending;
@@ -180,7 +181,7 @@ void placePendingGarbage() {
         p.mood = 4;
         p.moodTimer = 16;
     }
-    playSound(6);
+    playSound(Sfx::Hop);
 }
 
 std::int16_t updateVsShooter() {
@@ -212,7 +213,7 @@ std::int16_t updateVsShooter() {
         checkDanger();
         if (p.mood == 5) return 1;
         --p.shotsToDrop;
-        if (p.shotsToDrop == 1) playSound(7);
+        if (p.shotsToDrop == 1) playSound(Sfx::LastShot);
         if (p.shotsToDrop <= 0) {
             pushNewRow();
             if (p.mood == 5) return 1;

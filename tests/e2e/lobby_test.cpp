@@ -1,12 +1,12 @@
 // Two games started by the lobby client meet in a session on loopback and play in lockstep.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
 
+#include "e2e/lobby_run.h"
 #include "support/run_program.h"
 
 namespace {
@@ -36,13 +36,7 @@ TEST(Lobby, TwoGamesMeetAndStepTheSameFields) {
     const std::string dir = makeTempDir();
     // The joiner shows no waiting screen, so its frame count is the same in every run; its close ends
     // the game on both machines ("Network disconnected" on the host).
-    writeTextFile(dir + "/join_input.txt", "300 close\n");
-    const int port = 20000 + (getpid() * 17 + 3) % 30000;
-    auto run = runProgram("lobbyclient", {{"ZINDLE_RUN_MS", "400000000"}},
-                          {"--port", std::to_string(port), "--timeout", "100", "--host-env", "ZINDLE_TRACE=" + dir + "/host.trace",
-                           "--join-env", "ZINDLE_INPUT=" + dir + "/join_input.txt", "--join-env",
-                           "ZINDLE_TRACE=" + dir + "/join.trace"},
-                          120);
+    auto run = runLobbyPair(dir, "300 close\n", 3);
     EXPECT_EQ(run.exitCode, 0);
     std::string hostRole, joinRole;
     const auto host = fieldDigests(dir + "/host.trace", &hostRole);

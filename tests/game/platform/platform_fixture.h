@@ -7,6 +7,7 @@
 #include <fstream>
 #include <string>
 
+#include "app/main_window.h"
 #include "backend.h"
 #include "host/registry.h"
 #include "host/system.h"
