@@ -24,6 +24,7 @@
 #include "platform/music.h"
 #include "platform/options.h"
 #include "platform/pause.h"
+#include "platform/peer_link.h"
 #include "platform/pictures.h"
 #include "platform/sound.h"
 #include "platform/startup.h"
@@ -93,6 +94,7 @@ class FreshState : public ::testing::EmptyTestEventListener {
         // platform/
         globals_.keep(soundEffects);
         globals_.keep(lastSound);
+        globals_.keep(peerLink);
         globals_.keep(pauseMenu);
         globals_.keep(pauseStartedHere);
         globals_.keep(rndtable);
