@@ -142,7 +142,7 @@ host::detail::DialogState& mirror(Dialog& d) {
         case ControlKind::Group: kind = HK::GroupBox; break;
         case ControlKind::Picture:
             kind = HK::Bitmap;
-            text = "#frame";
+            text = "#file:" + c.text;
             break;
         case ControlKind::Edit:
             kind = HK::PushButton;

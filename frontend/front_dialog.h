@@ -13,7 +13,7 @@ enum class ControlKind { Button, DefaultButton, CheckBox, Edit, Static, Group, L
 
 struct ControlTemplate {
     int id;  // -1 for labels and groups nobody addresses
-    // Picture: shows the frame the program presented last (the main dialog's bitmap).
+    // Picture: shows the BMP file its text names, stretched over it (the main dialog's bitmap).
     ControlKind kind;
     const char* text;
     int x, y, width, height;  // dialog units

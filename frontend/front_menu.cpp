@@ -148,7 +148,9 @@ host::LResult frontMenuDlgProc(WindowHandle dialog, std::uint32_t message, host:
         enableControl(dialog, IDC_OPTION, installed);
         if (installed) joySetCapture(dialog, 20);
         setDialogCaption(dialog, frontTitle);
-        showPicture(frontDir + pictureFileName());
+        // The picture is painted into its control only; behind the dialog the screen is plain.
+        setDlgItemText(dialog, IDC_PICTURE, frontDir + pictureFileName());
+        showPlainScreen();
         sndPlaySound(frontDir + "launch.wav");
         return 1;
     }
@@ -232,6 +234,7 @@ int frontMain() {
     wc.iconId = 105;
     host::registerClass(wc);
     hiddenWindow = host::createWindow("ZE2Start", frontTitle, 0, 10, 10, 50, 50);
+    if (!hiddenWindow) return 1;  // no display to show anything on (the host said why)
     host::postMessage(hiddenWindow, WM_FRONT_START, 0, 0);
     host::Message m;
     while (host::getMessage(m)) {

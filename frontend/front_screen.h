@@ -1,5 +1,5 @@
-// What the front end shows behind its dialogs: the logo video's frames, then the main dialog's
-// picture, as 720x400 frames presented by the host.
+// What the front end shows behind its dialogs: the logo video's frames, then a plain screen, as
+// 720x400 frames presented by the host.
 #pragma once
 #include <string>
 
@@ -9,7 +9,7 @@ namespace frontend {
 
 // Presents the video's current frame, letter-boxed; nothing when it is the frame shown last.
 void showVideoFrame(host::MciDeviceId video);
-// Presents the 8-bit BMP file stretched over the frame; false when it cannot be read.
-bool showPicture(const std::string& path);
+// Presents a black frame (behind the main dialog, which paints its own picture).
+void showPlainScreen();
 
 }  // namespace frontend

@@ -28,7 +28,7 @@ enum : std::int16_t {
     Particle = 6,      // flies off the screen
     Drift = 8,         // moves for its counter's frames, then freed
     MoveThenRest = 9,  // moves for its counter's frames, then Still
-    WaitThenFall = 10,
+    WaitThenFall = 10,  // nothing enters it; both machines handle it
     FlyIn = 11,        // a flying letter: moves, then Drift
     Vanish = 12,       // an erased bubble's two frames
     Delay = 13,        // waits unseen, then Appear

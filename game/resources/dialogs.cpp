@@ -82,6 +82,7 @@ const host::DialogTemplate& aboutDialogResource(int edition, int id) {
 const host::DialogTemplate& keyConfigDialogResource() { return kKeyConfig; }
 
 void registerGameResources() {
+    registerImageResources();
     host::registerMenuResource(pauseMenuResource(ZINDLE_EDITION));
     host::registerDialogResource(aboutDialogResource(ZINDLE_EDITION, 106));
     host::registerDialogResource(aboutDialogResource(ZINDLE_EDITION, 113));

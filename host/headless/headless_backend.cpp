@@ -77,7 +77,7 @@ void HeadlessBackend::converse() {
     std::free(line);
 }
 
-bool HeadlessBackend::openWindow(const std::string&) { return !faultActive("window-create"); }
+bool HeadlessBackend::openWindow(const WindowClass&, const std::string&) { return !faultActive("window-create"); }
 
 void HeadlessBackend::pumpEvents() {
     while (nextEvent_ < script_.size() && script_[nextEvent_].frame <= frames_) {

@@ -21,7 +21,7 @@ public:
     std::uint64_t millis() override { return ++clock_; }
     std::uint64_t peekMillis() override { return clock_; }
 
-    bool openWindow(const std::string& caption) override;
+    bool openWindow(const WindowClass& windowClass, const std::string& caption) override;
     void closeWindow() override {}
     void pumpEvents() override;
     void idle() override { ++clock_; }

@@ -1,11 +1,15 @@
 #include "sdl_backend.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 #include "../src/common_events.h"
 #include "../src/queue.h"
 #include "../src/settings.h"
 #include "host/keys.h"
+#include "host/resources.h"
 
 namespace host::detail {
 
@@ -23,22 +27,54 @@ SdlBackend::SdlBackend() {
 
 SdlBackend::~SdlBackend() { shutdown(); }
 
-bool SdlBackend::openWindow(const std::string& caption) {
+// The video drivers that show nothing: SDL falls back to them when no display can be reached.
+bool invisibleVideoDriver(const char* name) {
+    return name && (std::strcmp(name, "offscreen") == 0 || std::strcmp(name, "dummy") == 0 ||
+                    std::strcmp(name, "evdev") == 0);
+}
+
+bool SdlBackend::openWindow(const WindowClass& windowClass, const std::string& caption) {
     if (faultActive("window-create")) return false;
     if (!videoUp_) {
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-            std::fprintf(stderr, "SDL video: %s\n", SDL_GetError());
+        // The window class is what the desktop tells the window by (X11 WM_CLASS); SDL reads it
+        // from the environment when the video starts. One the user set stays; ours is taken away
+        // again, so that programs started from here name their own.
+        std::vector<const char*> ours;
+        for (const char* name : {"SDL_VIDEO_X11_WMCLASS", "SDL_VIDEO_WAYLAND_WMCLASS"}) {
+            if (std::getenv(name)) continue;
+            setenv(name, windowClass.className.c_str(), 1);
+            ours.push_back(name);
+        }
+        const bool started = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+        for (const char* name : ours) unsetenv(name);
+        const char* asked = std::getenv("SDL_VIDEODRIVER");
+        if (!started || (invisibleVideoDriver(SDL_GetCurrentVideoDriver()) && !(asked && *asked))) {
+            std::fprintf(stderr,
+                         "cannot open the display: set DISPLAY to the X display to show the window on, "
+                         "or ZINDLE_HOST=headless to run without one\n");
+            if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_QuitSubSystem(SDL_INIT_VIDEO);
             return false;
         }
         videoUp_ = true;
     }
+    // Full screen: a window made at the desktop's own size and place, so that it covers the screen
+    // also where no window manager carries out the full-screen request.
     Uint32 flags = SDL_WINDOW_SHOWN;
-    int w = 640, h = 480;
-    if (!settings().windowed) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    window_ = SDL_CreateWindow(caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+    SDL_Rect at{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 640, 480};
+    if (settings().windowed) {
+        flags |= SDL_WINDOW_RESIZABLE;
+    } else {
+        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+        if (SDL_GetDisplayBounds(0, &at) != 0) at = SDL_Rect{0, 0, 640, 480};
+    }
+    window_ = SDL_CreateWindow(caption.c_str(), at.x, at.y, at.w, at.h, flags);
     if (!window_) {
         std::fprintf(stderr, "SDL_CreateWindow: %s\n", SDL_GetError());
         return false;
+    }
+    if (SDL_Surface* icon = loadImageResource(windowClass.iconId, "ICON")) {
+        SDL_SetWindowIcon(window_, icon);
+        SDL_FreeSurface(icon);
     }
     renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_PRESENTVSYNC);
     if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
@@ -55,6 +91,7 @@ bool SdlBackend::openWindow(const std::string& caption) {
 }
 
 void SdlBackend::closeWindow() {
+    dropImageTextures();
     if (texture_) SDL_DestroyTexture(texture_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
@@ -99,6 +136,7 @@ void SdlBackend::handle(const SDL_Event& e) {
         surfacesLost_ = true;
         if (e.type == SDL_RENDER_DEVICE_RESET && texture_) SDL_DestroyTexture(texture_);
         if (e.type == SDL_RENDER_DEVICE_RESET) texture_ = nullptr;
+        if (e.type == SDL_RENDER_DEVICE_RESET) dropImageTextures();
         break;
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
@@ -118,12 +156,15 @@ void SdlBackend::handle(const SDL_Event& e) {
         queueInput(msg, static_cast<WParam>(vk), l);
         break;
     }
-    case SDL_MOUSEMOTION:
-        queueInput(WM_MOUSEMOVE, 0, (e.motion.x & 0xFFFF) | ((e.motion.y & 0xFFFF) << 16));
+    case SDL_MOUSEMOTION: {
+        const SDL_Point p = windowToPicture(e.motion.x, e.motion.y);
+        queueInput(WM_MOUSEMOVE, 0, (p.x & 0xFFFF) | ((p.y & 0xFFFF) << 16));
         break;
+    }
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
-        const LParam pos = (e.button.x & 0xFFFF) | ((e.button.y & 0xFFFF) << 16);
+        const SDL_Point p = windowToPicture(e.button.x, e.button.y);
+        const LParam pos = (p.x & 0xFFFF) | ((p.y & 0xFFFF) << 16);
         const bool down = e.type == SDL_MOUSEBUTTONDOWN;
         if (e.button.button == SDL_BUTTON_LEFT) queueInput(down ? WM_LBUTTONDOWN : WM_LBUTTONUP, down, pos);
         if (e.button.button == SDL_BUTTON_RIGHT) queueInput(down ? WM_RBUTTONDOWN : WM_RBUTTONUP, down ? 2 : 0, pos);
@@ -172,12 +213,49 @@ int SdlBackend::screenHeight() {
     return 480;
 }
 
-void SdlBackend::fitLogicalSize(int width, int height) {
-    int ow = 0, oh = 0;
-    SDL_GetRendererOutputSize(renderer_, &ow, &oh);
-    // Whole multiples where the screen allows, letter-boxed; smaller screens scale down smoothly.
-    SDL_RenderSetIntegerScale(renderer_, (ow >= width && oh >= height) ? SDL_TRUE : SDL_FALSE);
-    SDL_RenderSetLogicalSize(renderer_, width, height);
+// Where the picture sits in the window, worked out from the renderer's real output size at every
+// use (the window may not have the size asked for, and may be resized or switched at any time):
+// the largest whole multiple that fits, centred, letter-boxed; a screen smaller than the picture
+// gets it scaled down.
+SDL_Rect SdlBackend::pictureRect() const {
+    int ow = 640, oh = 480;
+    if (renderer_) SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+    const int tw = texture_ ? textureW_ : 640;
+    const int th = texture_ ? textureH_ : 480;
+    int w = 0, h = 0;
+    if (ow >= tw && oh >= th) {
+        const int scale = std::min(ow / tw, oh / th);
+        w = tw * scale;
+        h = th * scale;
+    } else {
+        const double scale = std::min(static_cast<double>(ow) / tw, static_cast<double>(oh) / th);
+        w = std::max(1, static_cast<int>(tw * scale));
+        h = std::max(1, static_cast<int>(th * scale));
+    }
+    return SDL_Rect{(ow - w) / 2, (oh - h) / 2, w, h};
+}
+
+// A point of the window in the picture's pixels (mouse events reach the game in those).
+SDL_Point SdlBackend::windowToPicture(int x, int y) const {
+    int ww = 0, wh = 0, ow = 0, oh = 0;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    if (renderer_) SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+    if (ww > 0 && wh > 0 && ow > 0 && oh > 0) {
+        x = x * ow / ww;
+        y = y * oh / wh;
+    }
+    const SDL_Rect pic = pictureRect();
+    const int tw = texture_ ? textureW_ : 640, th = texture_ ? textureH_ : 480;
+    return SDL_Point{(x - pic.x) * tw / std::max(1, pic.w), (y - pic.y) * th / std::max(1, pic.h)};
+}
+
+void SdlBackend::showPicture() {
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    if (texture_) {
+        const SDL_Rect pic = pictureRect();
+        SDL_RenderCopy(renderer_, texture_, nullptr, &pic);
+    }
 }
 
 void SdlBackend::present(const std::uint16_t* pixels, int width, int height) {
@@ -188,13 +266,19 @@ void SdlBackend::present(const std::uint16_t* pixels, int width, int height) {
         texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STREAMING, width, height);
         textureW_ = width;
         textureH_ = height;
-        fitLogicalSize(width, height);
     }
     if (!texture_) return;
     SDL_UpdateTexture(texture_, nullptr, pixels, width * 2);
-    SDL_RenderClear(renderer_);
-    SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+    showPicture();
     SDL_RenderPresent(renderer_);
+}
+
+// An ICON or BITMAP resource (a BMP file; 32-bit ones carry alpha), or nullptr.
+SDL_Surface* loadImageResource(int id, const char* type) {
+    const std::uint8_t* data = nullptr;
+    std::size_t size = 0;
+    if (id <= 0 || !findResource(std::to_string(id).c_str(), type, &data, &size)) return nullptr;
+    return SDL_LoadBMP_RW(SDL_RWFromConstMem(data, static_cast<int>(size)), 1);
 }
 
 void SdlBackend::shutdown() {

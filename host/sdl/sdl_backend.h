@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -19,7 +20,7 @@ public:
     std::uint64_t peekMillis() override { return SDL_GetTicks64() - start_; }
     void onClockRead() override;
 
-    bool openWindow(const std::string& caption) override;
+    bool openWindow(const WindowClass& windowClass, const std::string& caption) override;
     void closeWindow() override;
     void pumpEvents() override;
     void idle() override { SDL_Delay(1); }
@@ -55,7 +56,9 @@ public:
 
 private:
     void handle(const SDL_Event& e);
-    void fitLogicalSize(int width, int height);
+    SDL_Rect pictureRect() const;  // where the picture is shown in the window's pixels
+    SDL_Point windowToPicture(int x, int y) const;
+    void showPicture();  // clears the window and draws the last frame into pictureRect
     // Menus and dialogs (sdl_ui.cpp): Dear ImGui over the frozen picture.
     bool uiEvent(const SDL_Event& e);  // true when the event belongs to the menu or dialog
     void renderUi();                   // the menu bar over the frozen picture, while one is attached
@@ -63,8 +66,13 @@ private:
     bool uiActive() const { return menu_ != nullptr || dialogDepth_ > 0; }
     void enterUi();
     void leaveUi();
-    SDL_Rect pictureRect() const;
     void drawPictureAndMenu(bool menuUsable);
+    struct ImageTexture {
+        SDL_Texture* texture = nullptr;
+        float w = 0, h = 0;
+    };
+    const ImageTexture* imageTexture(const std::string& name, const char* type);
+    void dropImageTextures();
 
     std::uint64_t start_ = 0;
     std::uint64_t lastPump_ = 0;
@@ -83,6 +91,10 @@ private:
     int rawKeyDialogs_ = 0;  // open dialogs that read the keys themselves
     std::uint64_t lastUiFrame_ = 0;
     std::vector<SDL_Joystick*> joysticks_;
+    std::map<std::string, ImageTexture> imageTextures_;  // icon and bitmap resources by "TYPE:name"
 };
+
+// An ICON or BITMAP resource of the program as a surface (the caller frees it), or nullptr.
+SDL_Surface* loadImageResource(int id, const char* type);
 
 }  // namespace host::detail

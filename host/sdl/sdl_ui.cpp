@@ -1,11 +1,11 @@
-// Menus, dialogs and message boxes drawn with Dear ImGui over the frozen picture. While any of them
-// is up the renderer works in window pixels (no logical size), so ImGui's mouse and ours agree; the
-// picture is drawn letter-boxed by hand and the interface is scaled to it.
+// Menus, dialogs and message boxes drawn with Dear ImGui over the frozen picture, in the window's
+// pixels like the picture itself; the interface is scaled to the picture.
 #include <imgui.h>
 #include <imgui_impl_sdl.h>
 #include <imgui_impl_sdlrenderer.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -87,42 +87,53 @@ void SdlBackend::enterUi() {
         ImGui_ImplSDLRenderer_Init(renderer_);
         imguiUp_ = true;
     }
-    if (!uiMode_) {
-        SDL_RenderSetLogicalSize(renderer_, 0, 0);
-        uiMode_ = true;
-    }
+    uiMode_ = true;
 }
 
 void SdlBackend::leaveUi() {
     if (!uiMode_ || uiActive()) return;
     uiMode_ = false;
-    if (renderer_ && texture_) fitLogicalSize(textureW_, textureH_);
     if (renderer_ && texture_) {
-        SDL_RenderClear(renderer_);
-        SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+        showPicture();
         SDL_RenderPresent(renderer_);
     }
 }
 
+// A picture resource (or, of type "FILE", a BMP file) as a texture of the renderer, made at its
+// first use; nullptr when there is no such picture.
+const SdlBackend::ImageTexture* SdlBackend::imageTexture(const std::string& name, const char* type) {
+    const std::string key = std::string(type) + ":" + name;
+    auto it = imageTextures_.find(key);
+    if (it == imageTextures_.end()) {
+        ImageTexture image;
+        SDL_Surface* surface = std::strcmp(type, "FILE") == 0 ? SDL_LoadBMP(name.c_str())
+                                                              : loadImageResource(std::atoi(name.c_str()), type);
+        if (surface) {
+            image.texture = SDL_CreateTextureFromSurface(renderer_, surface);
+            image.w = static_cast<float>(surface->w);
+            image.h = static_cast<float>(surface->h);
+            SDL_FreeSurface(surface);
+        }
+        it = imageTextures_.emplace(key, image).first;
+    }
+    return it->second.texture ? &it->second : nullptr;
+}
+
+void SdlBackend::dropImageTextures() {
+    for (auto& [key, image] : imageTextures_) {
+        if (image.texture) SDL_DestroyTexture(image.texture);
+    }
+    imageTextures_.clear();
+}
+
 void SdlBackend::shutdownUi() {
+    dropImageTextures();
     if (!imguiUp_) return;
     ImGui_ImplSDLRenderer_Shutdown();
     ImGui_ImplSDL2_Shutdown();
     ImGui::DestroyContext();
     imguiUp_ = false;
     uiMode_ = false;
-}
-
-// Where the frozen picture sits in the window: whole multiples where they fit, letter-boxed.
-SDL_Rect SdlBackend::pictureRect() const {
-    int ow = 640, oh = 480;
-    SDL_GetRendererOutputSize(renderer_, &ow, &oh);
-    const int tw = texture_ ? textureW_ : 640;
-    const int th = texture_ ? textureH_ : 480;
-    float scale = std::min(static_cast<float>(ow) / tw, static_cast<float>(oh) / th);
-    if (scale >= 1.0f) scale = static_cast<float>(static_cast<int>(scale));
-    const int w = static_cast<int>(tw * scale), h = static_cast<int>(th * scale);
-    return SDL_Rect{(ow - w) / 2, (oh - h) / 2, w, h};
 }
 
 // Starts an ImGui frame with the frozen picture behind it and the menu bar (when attached) on top.
@@ -146,9 +157,7 @@ void SdlBackend::drawPictureAndMenu(bool menuUsable) {
         }
         ImGui::End();
     }
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
-    if (texture_) SDL_RenderCopy(renderer_, texture_, nullptr, &pic);
+    showPicture();
 }
 
 void SdlBackend::renderUi() {
@@ -248,13 +257,35 @@ int SdlBackend::dialogFrame(DialogState& d) {
                 if (ImGui::InputText(label.c_str(), buffer, sizeof buffer)) c.text = buffer;
                 break;
             }
-            case ControlKind::Bitmap:
-                // "#frame": the frame the program presented last, stretched over the control.
-                if (c.text == "#frame" && texture_) {
+            case ControlKind::Bitmap: {
+                // A BMP file ("#file:<path>") stretched over the control, or the bitmap resource
+                // it names, as large as the control lets it be.
+                const ImVec2 origin = ImGui::GetWindowPos();
+                const ImVec2 from(origin.x + at.x, origin.y + at.y);
+                static const std::string kFile = "#file:";
+                if (c.text.rfind(kFile, 0) == 0) {
+                    if (const ImageTexture* image = imageTexture(c.text.substr(kFile.size()), "FILE")) {
+                        // Smoothed when made smaller; enlarged by whole pixels.
+                        const bool smaller = extent.x < image->w || extent.y < image->h;
+                        SDL_SetTextureScaleMode(image->texture, smaller ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+                        ImGui::GetWindowDrawList()->AddImage(reinterpret_cast<ImTextureID>(image->texture), from,
+                                                             ImVec2(from.x + extent.x, from.y + extent.y));
+                    }
+                } else if (const ImageTexture* image = imageTexture(c.text, "BITMAP")) {
+                    const float fit = std::min(extent.x / image->w, extent.y / image->h);
+                    ImGui::GetWindowDrawList()->AddImage(reinterpret_cast<ImTextureID>(image->texture), from,
+                                                         ImVec2(from.x + image->w * fit, from.y + image->h * fit));
+                }
+                break;
+            }
+            case ControlKind::Icon:
+                // At its own size on a 640x480 picture, scaled with the dialog.
+                if (const ImageTexture* image = imageTexture(c.text, "ICON")) {
                     const ImVec2 origin = ImGui::GetWindowPos();
-                    ImGui::GetWindowDrawList()->AddImage(
-                        reinterpret_cast<ImTextureID>(texture_), ImVec2(origin.x + at.x, origin.y + at.y),
-                        ImVec2(origin.x + at.x + extent.x, origin.y + at.y + extent.y));
+                    const ImVec2 from(origin.x + at.x, origin.y + at.y);
+                    const float scale = unit / kDialogUnit;
+                    ImGui::GetWindowDrawList()->AddImage(reinterpret_cast<ImTextureID>(image->texture), from,
+                                                         ImVec2(from.x + image->w * scale, from.y + image->h * scale));
                 }
                 break;
             case ControlKind::ListBox:
@@ -270,8 +301,6 @@ int SdlBackend::dialogFrame(DialogState& d) {
                     }
                     ImGui::EndListBox();
                 }
-                break;
-            case ControlKind::Icon:
                 break;
             }
             if (!c.enabled) ImGui::EndDisabled();

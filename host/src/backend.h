@@ -28,7 +28,9 @@ public:
     virtual void afterLog() {}
 
     // ---- window and events ----
-    virtual bool openWindow(const std::string& caption) = 0;
+    // The program's one window, of that class (its name is the desktop's window class, its icon
+    // the window's icon).
+    virtual bool openWindow(const WindowClass& windowClass, const std::string& caption) = 0;
     virtual void closeWindow() = 0;
     // Turns waiting platform events (and scripted input) into queued messages.
     virtual void pumpEvents() = 0;

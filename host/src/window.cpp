@@ -129,7 +129,7 @@ WindowHandle createWindow(const std::string& className, const std::string& capti
                           int, int) {
     if (!classes.count(className)) return 0;
     const bool first = mainHandle == 0;
-    if (first && !detail::backend().openWindow(caption)) return 0;
+    if (first && !detail::backend().openWindow(classes[className], caption)) return 0;
     WindowHandle h = nextHandle++;
     windows[h] = WindowRecord{className, caption, true};
     if (first) mainHandle = h;

@@ -73,6 +73,11 @@ TEST(PictureManifest, SizesFitThePlacements) {
     }
     EXPECT_LE(48 + w(2423), 224);
     for (int n : {2413, 2421}) EXPECT_LE(16 + h(n), 32) << n;
+    // Endings: each picture, centred on its place, ends above its line of small text (9 rows
+    // centred on the text's y).
+    const int endings[][3] = {{448, 100, 200}, {449, 124, 192}, {450, 100, 200}, {452, 100, 200},
+                              {453, 100, 200}, {454, 100, 200}, {455, 100, 200}};
+    for (const auto& e : endings) EXPECT_LE(e[1] + h(e[0]) / 2, e[2] - 5) << e[0];
     // Route map: the keep spans 56 pixels beyond the screen left, above and right, with node n at
     // screen (160, 172); the farthest nodes lie at x 712 and y 424.
     EXPECT_GE(findManifestEntry(924)->width, 712 - 160 + 376);

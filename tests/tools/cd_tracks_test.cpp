@@ -2,6 +2,7 @@
 
 #include <vorbis/vorbisfile.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -16,8 +17,9 @@ std::string trackPath(int track) {
     return std::string(ZINDLE_BIN_DIR) + name;
 }
 
-// Decodes a whole track: its length, and the loudness of each 100 ms.
-bool decode(const std::string& path, double& seconds, std::vector<double>& loudness) {
+// Decodes a whole track: its length, the loudness of each 100 ms and, when asked, the samples.
+bool decode(const std::string& path, double& seconds, std::vector<double>& loudness,
+            std::vector<float>* samples = nullptr) {
     OggVorbis_File vf;
     if (ov_fopen(path.c_str(), &vf) != 0) return false;
     const vorbis_info* info = ov_info(&vf, -1);
@@ -33,6 +35,7 @@ bool decode(const std::string& path, double& seconds, std::vector<double>& loudn
             return false;
         }
         if (n == 0) break;
+        if (samples) samples->insert(samples->end(), pcm[0], pcm[0] + n);
         for (long i = 0; i < n; ++i) {
             sum += pcm[0][i] * pcm[0][i];
             if (++count == window) {
@@ -73,4 +76,31 @@ TEST(CdTracks, EveryTrackDecodesWithItsLengthAndMoves) {
         EXPECT_GT(hi, lo * 1.5) << c.track;
     }
     for (int none : {1, 19, 20}) EXPECT_FALSE(std::filesystem::exists(trackPath(none))) << none;
+}
+
+// A looping track joins itself: its last half second is as loud as the rest (no fade before the
+// loop point), and the step from its last sample to its first is no bigger than the steps that
+// the music itself takes.
+TEST(CdTracks, LoopingTracksJoinWithoutAFadeOrAJump) {
+    for (int track : {2, 3, 4, 5, 6, 7, 8, 9, 10, 13, 14, 16, 17, 18}) {
+        double seconds = 0;
+        std::vector<double> loudness;
+        std::vector<float> pcm;
+        ASSERT_TRUE(decode(trackPath(track), seconds, loudness, &pcm)) << track;
+        ASSERT_GT(pcm.size(), 22050u * 10) << track;
+        const auto rms = [&](std::size_t from, std::size_t to) {
+            double sum = 0;
+            for (std::size_t i = from; i < to; ++i) sum += double(pcm[i]) * pcm[i];
+            return std::sqrt(sum / double(to - from));
+        };
+        const std::size_t half = 22050 / 2;
+        const double whole = rms(0, pcm.size());
+        EXPECT_GT(rms(pcm.size() - half, pcm.size()), whole * 0.6) << track;
+        EXPECT_GT(rms(0, half), whole * 0.6) << track;
+        std::vector<float> steps;
+        for (std::size_t i = 1; i < pcm.size(); ++i) steps.push_back(std::fabs(pcm[i] - pcm[i - 1]));
+        std::nth_element(steps.begin(), steps.begin() + steps.size() * 999 / 1000, steps.end());
+        const float usual = steps[steps.size() * 999 / 1000];
+        EXPECT_LE(std::fabs(pcm.front() - pcm.back()), usual) << track;
+    }
 }

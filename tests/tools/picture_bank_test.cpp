@@ -5,7 +5,9 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "game/platform/bank_fixture.h"
 #include "platform/text.h"
@@ -46,8 +48,8 @@ protected:
 TEST_F(GeneratedBank, HoldsEveryPictureWithTheFontsAtTheirSizes) {
     open(buildDir() + "/bin");
     struct Case { int first, last, width, height; bool keyed; };
-    const Case cases[] = {{6, 6, 128, 48, true},     {12, 12, 320, 240, false}, {81, 123, 16, 16, true},
-                          {124, 166, 8, 16, true},   {177, 235, 8, 8, true},    {167, 176, 32, 40, true}};
+    const Case cases[] = {{6, 6, 128, 48, true},     {12, 12, 320, 240, false}, {81, 123, 16, 28, true},
+                          {124, 166, 8, 16, true},   {177, 235, 8, 9, true},    {167, 176, 32, 40, true}};
     for (const auto& c : cases) {
         for (int n = c.first; n <= c.last; ++n) {
             EXPECT_EQ(spriteRect(n), (host::Rect{0, 0, c.width, c.height})) << n;
@@ -57,16 +59,64 @@ TEST_F(GeneratedBank, HoldsEveryPictureWithTheFontsAtTheirSizes) {
     // A glyph shows something; the small font's picture for the space is all transparent.
     fillWork(0);
     drawText16(0, 0, "A");
-    drawSprite(177, 0, 20);  // the small font's space
+    drawSprite(177, 0, 40);  // the small font's space
     int lit16 = 0, litSmall = 0;
     for (int y = 0; y < 16; ++y) {
         for (int x = 0; x < 16; ++x) lit16 += work(x, y) != 0;
     }
-    for (int y = 20; y < 28; ++y) {
+    for (int y = 40; y < 49; ++y) {
         for (int x = 0; x < 8; ++x) litSmall += work(x, y) != 0;
     }
     EXPECT_GT(lit16, 40);
     EXPECT_EQ(litSmall, 0);
+}
+
+// The name entry's places fit the fonts: a rank digit (16-pixel font at y) and its suffix (8-pixel
+// font at y + 16) stand on one base line, and the letter cursor at y + 28 lies under the letter.
+TEST_F(GeneratedBank, TheFontsShareTheNameEntrysBaseLine) {
+    open(buildDir() + "/bin");
+    const auto lowestLitRow = [&](int x0, int x1) {
+        int lowest = -1;
+        for (int y = 0; y < 60; ++y)
+            for (int x = x0; x < x1; ++x)
+                if (work(x, y) != 0) lowest = y;
+        return lowest;
+    };
+    for (const char* digit : {"1", "2", "3", "4", "5"}) {
+        fillWork(0);
+        drawText16(32, 0, digit);
+        drawText8(48, 16, "ND");
+        drawText16(72, 0, "12");
+        drawText8(104, 16, "R");
+        const int digitBase = lowestLitRow(32, 48);
+        EXPECT_EQ(lowestLitRow(48, 64), digitBase) << digit;
+        EXPECT_EQ(lowestLitRow(104, 112), digitBase) << digit;
+        EXPECT_LT(digitBase, 28) << digit;
+    }
+}
+
+// Every character of the three fonts is a glyph of its own: drawn, and unlike every other.
+TEST_F(GeneratedBank, EveryFontCharacterHasAGlyphOfItsOwn) {
+    open(buildDir() + "/bin");
+    struct Font { int first, last, width, height; };
+    for (const Font& f : {Font{81, 123, 16, 28}, Font{124, 166, 8, 16}, Font{178, 235, 8, 9}}) {
+        std::set<std::vector<std::uint16_t>> seen;
+        for (int n = f.first; n <= f.last; ++n) {
+            if (n == 139) continue;  // the pop after-image shares the 8-pixel '?'
+            if (n == 203 || n == 204) continue;  // the small font's ':' and ';' show '.' and '!', as the texts mean
+            fillWork(0);
+            drawSprite(n, 0, 0);
+            std::vector<std::uint16_t> cell;
+            int lit = 0;
+            for (int y = 0; y < f.height; ++y)
+                for (int x = 0; x < f.width; ++x) {
+                    cell.push_back(work(x, y));
+                    lit += work(x, y) != 0;
+                }
+            EXPECT_GT(lit, 4) << n;
+            EXPECT_TRUE(seen.insert(cell).second) << n << " looks like another glyph";
+        }
+    }
 }
 
 // No opaque pixel of a keyed picture may turn into the key on a 5-6-5 display.

@@ -1,6 +1,7 @@
 // `assetgen --contact-sheet <dir>`: every picture of the bank small, with its number, on pages of
 // 240 and on one sheet of all, so that the art can be looked over at a glance.
 #include <cairo.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -96,5 +97,61 @@ bool writeContactSheet(const GeneratorOptions& options) {
 }
 
 const RegisterGenerator kContactSheet("contact-sheet", 1000, writeContactSheet);
+
+// `assetgen --frame-sheet <dir>`: every PNG of the folder (captured screens, by name) at 320x240
+// with its name under it, four to a row, into <dir>/contact-sheet.png.
+bool writeFrameSheet(const GeneratorOptions& options) {
+    if (!options.frameSheet) return true;
+    std::vector<std::filesystem::path> files;
+    for (const auto& e : std::filesystem::directory_iterator(options.outDir)) {
+        const auto& p = e.path();
+        if (p.extension() == ".png" && p.filename() != "contact-sheet.png") files.push_back(p);
+    }
+    std::sort(files.begin(), files.end());
+    if (files.empty()) {
+        std::fprintf(stderr, "assetgen: no PNG files in %s\n", options.outDir.c_str());
+        return false;
+    }
+    constexpr int kFrameW = 320, kFrameH = 240, kLabelH = 16, kGap = 8, kPerRow = 4;
+    const int rows = static_cast<int>((files.size() + kPerRow - 1) / kPerRow);
+    cairo_surface_t* sheet = cairo_image_surface_create(CAIRO_FORMAT_RGB24, kPerRow * (kFrameW + kGap) + kGap,
+                                                        rows * (kFrameH + kLabelH + kGap) + kGap);
+    cairo_t* cr = cairo_create(sheet);
+    art::setColour(cr, 0x202028);
+    cairo_paint(cr);
+    bool ok = true;
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        const double x = kGap + (i % kPerRow) * (kFrameW + kGap);
+        const double y = kGap + (i / kPerRow) * (kFrameH + kLabelH + kGap);
+        cairo_surface_t* frame = cairo_image_surface_create_from_png(files[i].c_str());
+        if (cairo_surface_status(frame) == CAIRO_STATUS_SUCCESS) {
+            cairo_save(cr);
+            cairo_rectangle(cr, x, y, kFrameW, kFrameH);
+            cairo_clip(cr);
+            // Frames presented at 640x480 are shown at the game's own 320x240.
+            const double scale = double(kFrameW) / std::max(1, cairo_image_surface_get_width(frame));
+            cairo_translate(cr, x, y);
+            cairo_scale(cr, scale, scale);
+            cairo_set_source_surface(cr, frame, 0, 0);
+            cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+            cairo_paint(cr);
+            cairo_restore(cr);
+        } else {
+            std::fprintf(stderr, "assetgen: cannot read %s\n", files[i].c_str());
+            ok = false;
+        }
+        cairo_surface_destroy(frame);
+        art::text(cr, files[i].stem().string().c_str(), x, y + kFrameH + kLabelH - 4, 11, 0xE8E8E8, art::Align::Left, 0);
+    }
+    cairo_destroy(cr);
+    // Written aside and renamed, so that a sheet being remade at the same time is never read torn.
+    const std::string out = options.outDir + "/contact-sheet.png";
+    const std::string temp = out + "." + std::to_string(getpid());
+    ok = cairo_surface_write_to_png(sheet, temp.c_str()) == CAIRO_STATUS_SUCCESS && ok;
+    cairo_surface_destroy(sheet);
+    return ok && std::rename(temp.c_str(), out.c_str()) == 0;
+}
+
+const RegisterGenerator kFrameSheet("frame-sheet", 1001, writeFrameSheet);
 
 }  // namespace

@@ -1,68 +1,43 @@
-// The game's fonts: the 16-pixel font (81-123), the 8-pixel font (124-166, 8x16 glyphs), the
-// count-down digits (167-176), the small font (177-235) and the 8x8 font sheet (6, codes 32-127).
-// The codes between '9' and 'A' carry the marks the game's texts use: ':' a full stop, ';' an
-// exclamation mark, '<' the name entry's back mark, '=' a points mark, '>' its end mark.
+// The game's fonts: the 16-pixel font (81-123, 16x28 glyphs), the 8-pixel font (124-166, 8x16),
+// the count-down digits (167-176), the small font (177-235, 8x9) and the 8x8 font sheet (6, codes
+// 32-127). The text fonts and the sheet are our pixel font, drawn whole pixels at a time. The codes
+// between '9' and 'A' carry the marks the game's texts use: ':' a full stop, ';' an exclamation
+// mark, '<' the name entry's back mark, '=' a points mark, '>' its end mark.
 #include <string>
 
 #include "canvas.h"
 #include "picture.h"
+#include "pixel_font.h"
 
 namespace {
 
-// What a font shows for a character code.
-std::string shownText(int code) {
-    switch (code) {
-    case ':': return ".";
-    case ';': return "!";
-    case '<': return "\xE2\x86\x90";  // a left arrow: rub out the last letter
-    case '=': return "pts";
-    case '>': return "\xE2\x86\xB5";  // a return arrow: end the entry
-    default: return std::string(1, static_cast<char>(code));
-    }
+// Pictures of the 16-pixel font are 16x28: the glyph (2x3 pixels a cell) stands on row 25, so that
+// an 8-pixel text drawn 16 rows lower shares its base line and the name entry's cursor (28 rows
+// lower) sits just under it.
+Picture largeGlyph(int code) {
+    GlyphLook look{16, 28, 3, 5, 2, 3, 0xFFF8A0, 0xFF8820};
+    look.outline = true;
+    look.edge = 0x301000;
+    look.shadow = true;
+    look.shadowColour = 0x100800;
+    return renderPixelGlyph(gameFontGlyph(code), look);
 }
 
-Picture glyph(int code, int width, int height, TextStyle style) {
-    Canvas canvas(width, height);
-    std::string text = shownText(code);
-    double w = 0, h = 0;
-    measureText(canvas.cr(), text, style, w, h);
-    const double room = width - 2 * style.outlineWidth - style.shadowOffset;
-    if (w > room && w > 0) style.size *= room / w;  // the points mark is squeezed into its cell
-    if (code != ' ') drawText(canvas.cr(), text, width / 2.0 - style.shadowOffset / 2.0, height / 2.0, style);
-    return canvas.toPicture(true);
+// Pictures of the 8-pixel font are 8x16 with the glyph on rows 4..10, outlined: centred on the
+// middle of the cell, and 16 rows down its lowest row is that of the 16-pixel font.
+Picture mediumGlyph(int code) {
+    GlyphLook look{8, 16, 1, 4, 1, 1, 0xFFFFFF, 0x90D8FF};
+    look.outline = true;
+    look.edge = 0x102048;
+    return renderPixelGlyph(gameFontGlyph(code), look);
 }
 
-TextStyle largeStyle() {
-    TextStyle s;
-    s.size = 15;
-    s.top = rgbOf(0xFFF8A0);
-    s.bottom = rgbOf(0xFF8820);
-    s.outline = rgbOf(0x301000);
-    s.outlineWidth = 1.2;
-    return s;
-}
-
-TextStyle mediumStyle() {
-    TextStyle s;
-    s.face = "DejaVuSansMono-Bold.ttf";
-    s.size = 12;
-    s.top = rgbOf(0xFFFFFF);
-    s.bottom = rgbOf(0x90D8FF);
-    s.outline = rgbOf(0x102048);
-    s.outlineWidth = 1;
-    return s;
-}
-
-TextStyle smallStyle() {
-    TextStyle s;
-    s.face = "DejaVuSansMono-Bold.ttf";
-    s.size = 10;
-    s.hinted = true;
-    s.top = rgbOf(0xFFFFFF);
-    s.bottom = rgbOf(0xD0E0FF);
-    s.shadow = rgbOf(0x202030);
-    s.shadowOffset = 1;
-    return s;
+// The small font: 8x9, outlined, for the staff rolls over bright backgrounds.
+Picture smallGlyph(int code) {
+    GlyphLook look{8, 9, 1, 1, 1, 1, 0xFFFFFF, 0xD0E0FF};
+    look.outline = true;
+    look.edge = 0x202030;
+    return renderPixelGlyph(gameFontGlyph(code), look);
 }
 
 // The after-image of a popped bubble (the 8-pixel font's '?' picture): a faint ring.
@@ -88,34 +63,39 @@ Picture countdownDigit(int digit) {
     return canvas.toPicture(true);
 }
 
+// The 8x8 sheet: plain ASCII glyphs with a drop shadow, 16 to a row from the space.
 Picture fontSheet() {
-    Canvas canvas(128, 48);
-    TextStyle s;
-    s.face = "DejaVuSansMono-Bold.ttf";
-    s.size = 10;
-    s.hinted = true;
-    s.shadowOffset = 1;
-    s.shadow = rgbOf(0x000000);
-    for (int code = 33; code < 127; ++code) {
+    Picture sheet;
+    sheet.width = 128;
+    sheet.height = 48;
+    sheet.keyed = true;
+    sheet.pixels.assign(128 * 48, kColourKeyRgb);
+    GlyphLook look{8, 8, 1, 0, 1, 1, 0xFFFFFF, 0xC8D4E8};
+    look.shadow = true;
+    look.shadowColour = 0x000000;
+    for (int code = 33; code < 128; ++code) {
         const int g = code - 32;
-        drawText(canvas.cr(), std::string(1, static_cast<char>(code)), (g % 16) * 8 + 3.5, (g / 16) * 8 + 3.5, s);
+        const Picture cell = renderPixelGlyph(pixelGlyph(code), look);
+        for (int y = 0; y < 8; ++y)
+            for (int x = 0; x < 8; ++x)
+                sheet.pixels[static_cast<std::size_t>((g / 16) * 8 + y) * 128 + (g % 16) * 8 + x] = cell.pixels[y * 8 + x];
     }
-    return canvas.toPicture(true);
+    return sheet;
 }
 
 bool drawFontPicture(int n, Picture& out) {
     if (n == 6) {
         out = fontSheet();
     } else if (n >= 81 && n <= 123) {
-        out = glyph(n - 33, 16, 16, largeStyle());
+        out = largeGlyph(n - 33);
     } else if (n == 139) {
         out = afterImage();
     } else if (n >= 124 && n <= 166) {
-        out = glyph(n - 76, 8, 16, mediumStyle());
+        out = mediumGlyph(n - 76);
     } else if (n >= 167 && n <= 176) {
         out = countdownDigit(n - 167);
     } else if (n >= 177 && n <= 235) {
-        out = glyph(n - 145, 8, 8, smallStyle());
+        out = smallGlyph(n - 145);
     } else {
         return false;
     }

@@ -9,6 +9,7 @@ struct GeneratorOptions {
     bool testBank = false;   // flat pictures whose colour encodes their number
     std::string only;        // the one generator named by --only, "" when all run
     bool contactSheet = false;  // write the contact sheet of every picture into outDir
+    bool frameSheet = false;    // lay the PNG files of outDir out on one sheet
 };
 
 using GeneratorFn = bool (*)(const GeneratorOptions& options);

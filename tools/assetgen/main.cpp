@@ -25,12 +25,16 @@ int main(int argc, char** argv) {
             options.outDir = argv[++i];
             options.contactSheet = true;
             only = "contact-sheet";
+        } else if (std::strcmp(argv[i], "--frame-sheet") == 0 && i + 1 < argc) {
+            options.outDir = argv[++i];
+            options.frameSheet = true;
+            only = "frame-sheet";
         } else if (std::strcmp(argv[i], "--only") == 0 && i + 1 < argc) {
             only = argv[++i];
         }
     }
     if (options.outDir.empty()) {
-        std::fprintf(stderr, "usage: assetgen --out <program-dir> [--test-bank] [--only <generator>]\n");
+        std::fprintf(stderr, "usage: assetgen --out <program-dir> [--test-bank] [--only <generator>] | --contact-sheet <dir> | --frame-sheet <dir>\n");
         return 2;
     }
     options.only = only;

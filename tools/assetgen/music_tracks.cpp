@@ -3,6 +3,7 @@
 #include <vorbis/vorbisenc.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -73,7 +74,7 @@ public:
     std::vector<float> compose() {
         const double bar = 4 * beat_;
         int bars = static_cast<int>(std::ceil(plan_.seconds / bar));
-        if (plan_.seconds >= 30) bars = (bars + 3) / 4 * 4;  // loops end on a whole phrase
+        if (plan_.seconds >= 30) bars = (bars + 3) / 4 * 4;  // long tunes end on a whole phrase
         // Two sections, each with its own progression and melody, played A A B A ...
         const int progA = rng_.range(0, 5), progB = (progA + 1 + rng_.range(0, 4)) % 6;
         const auto melodyA = phrase(), melodyA2 = phrase(), melodyB = phrase();
@@ -92,12 +93,19 @@ public:
             const auto& m = section ? melodyB : ((b / 2) % 2 ? melodyA2 : melodyA);
             melody(b * bar, m, prog, b, lift);
         }
-        // A last chord rings out so the piece ends rather than stops.
-        const int lastDegree = 0;
         const double end = bars * bar;
-        for (int i = 0; i < 3; ++i) {
-            addNote(Note{end, plan_.seconds < 30 ? 0.6 : 0.2, synth::midiFreq(pitch(lastDegree + 2 * i, 0)), 0, 0.12,
-                         Wave::Triangle, 0.005, 2, 0.3});
+        if (loops()) {
+            // A loop is exactly its bars long: what rings past the end is mixed into the start, so
+            // the track joins itself with no fade and no jump when it starts again.
+            const auto length = static_cast<std::size_t>(std::lround(end * synth::kRate));
+            for (std::size_t i = length; i < buf_.size(); ++i) buf_[i % length] += buf_[i];
+            buf_.resize(length);
+        } else {
+            // A last chord rings out so the piece ends rather than stops.
+            for (int i = 0; i < 3; ++i) {
+                addNote(Note{end, plan_.seconds < 30 ? 0.6 : 0.2, synth::midiFreq(pitch(2 * i, 0)), 0, 0.12,
+                             Wave::Triangle, 0.005, 2, 0.3});
+            }
         }
         std::vector<float> out = std::move(buf_);
         synth::normalize(out, 0.8);
@@ -105,6 +113,10 @@ public:
     }
 
 private:
+    // The stage, versus, wait and count-down tunes play over and over; the title, all clear,
+    // game over and the ending play once.
+    bool loops() const { return plan_.seconds >= 30 && plan_.seconds < 100; }
+
     struct PhraseNote {
         int step;      // scale step above the key's root
         double start;  // in beats from the phrase start

@@ -1,12 +1,13 @@
 // The 59 sound effects "SE00".."SE58" (effect n is "SE%02d" of n - 1): synthesized, PCM mono
 // 22050 Hz 8-bit, written as a table of WAVE resources that the build compiles into the game.
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <string>
 
 #include "generator.h"
+#include "resource_table.h"
 #include "synth.h"
 
 namespace {
@@ -203,9 +204,46 @@ void put16(std::vector<std::uint8_t>& b, std::uint16_t v) {
     b.push_back(static_cast<std::uint8_t>(v >> 8));
 }
 
+// The loudness every effect of a class is brought to: the RMS of its samples, in full scale.
+constexpr double kEffectRms = 0.20;
+constexpr double kVoiceRms = 0.20;
+constexpr double kPeak = 0.97;
+
+double rmsOf(const Samples& s) {
+    double sum = 0;
+    for (float v : s) sum += double(v) * v;
+    return s.empty() ? 0 : std::sqrt(sum / s.size());
+}
+
+// Brings a sound to the class's loudness: a gain, and where its peaks would pass full scale a soft
+// limiter on them (searched by halving, so the level lands within a fraction of a decibel). Then
+// a 3 ms fade ends it on a zero sample, so no effect stops with a click.
+Samples levelled(Samples s, double targetRms) {
+    synth::normalize(s, 1.0);
+    const auto shaped = [&](double gain) {
+        Samples out(s);
+        for (float& v : out) {
+            const double x = v * gain;
+            const double knee = 0.6 * kPeak;
+            const double a = std::fabs(x);
+            const double y = a <= knee ? a : knee + (kPeak - knee) * std::tanh((a - knee) / (kPeak - knee));
+            v = static_cast<float>(x < 0 ? -y : y);
+        }
+        return out;
+    };
+    double lo = 0.01, hi = 64;
+    for (int i = 0; i < 40; ++i) {
+        const double mid = std::sqrt(lo * hi);
+        (rmsOf(shaped(mid)) < targetRms ? lo : hi) = mid;
+    }
+    Samples out = shaped(lo);
+    const std::size_t fade = std::min<std::size_t>(out.size(), synth::kRate * 3 / 1000);
+    for (std::size_t i = 0; i < fade; ++i) out[out.size() - 1 - i] *= static_cast<float>(double(i) / fade);
+    return out;
+}
+
 // A RIFF image: "fmt " of 16 bytes then "data", 8-bit unsigned samples.
-std::vector<std::uint8_t> waveFile(Samples s) {
-    synth::normalize(s, 0.9);
+std::vector<std::uint8_t> waveFile(const Samples& s) {
     std::vector<std::uint8_t> pcm;
     pcm.reserve(s.size());
     for (float v : s) pcm.push_back(static_cast<std::uint8_t>(std::lround(std::clamp(v, -1.0f, 1.0f) * 127.0f) + 128));
@@ -231,38 +269,16 @@ std::vector<std::uint8_t> waveFile(Samples s) {
 // It runs only when asked for by name: the build compiles its output into the game.
 bool writeWaveResources(const GeneratorOptions& options) {
     if (options.only != "wave-resources") return true;
-    std::string text =
-        "// Made by assetgen: the WAVE sounds compiled into the program.\n"
-        "#include \"host/resources.h\"\n#include \"resources/wave_resources.h\"\n\nnamespace {\n";
-    char line[64];
+    std::vector<TableResource> waves;
+    char name[8];
     for (int i = 0; i < 59; ++i) {
-        const auto wav = waveFile(effect(i + 1));
-        std::snprintf(line, sizeof line, "const unsigned char se%02d[] = {", i);
-        text += line;
-        for (std::size_t k = 0; k < wav.size(); ++k) {
-            if (k % 40 == 0) text += "\n";
-            text += std::to_string(wav[k]);
-            text += ',';
-        }
-        text += "\n};\n";
+        int character = 0, variant = 0;
+        const bool isVoice = voiceOf(i + 1, character, variant);
+        std::snprintf(name, sizeof name, "SE%02d", i);
+        waves.push_back({"WAVE", name, waveFile(levelled(effect(i + 1), isVoice ? kVoiceRms : kEffectRms))});
     }
-    text += "const host::ResourceEntry kWaves[] = {\n";
-    for (int i = 0; i < 59; ++i) {
-        std::snprintf(line, sizeof line, "    {\"WAVE\", \"SE%02d\", se%02d, sizeof se%02d},\n", i, i, i);
-        text += line;
-    }
-    text += "};\n}  // namespace\n\n"
-            "void registerWaveResources() {\n"
-            "    static const bool registered = (host::addResources(kWaves, sizeof kWaves / sizeof kWaves[0]), true);\n"
-            "    (void)registered;\n}\n";
-    const std::string path = options.outDir + "/wave_resources.cpp";
-    const std::string temp = path + ".tmp";
-    {
-        std::ofstream out(temp, std::ios::binary);
-        out << text;
-        if (!out) return false;
-    }
-    return std::rename(temp.c_str(), path.c_str()) == 0;
+    return writeResourceTable(options.outDir + "/wave_resources.cpp", "the WAVE sounds", "resources/wave_resources.h",
+                              "registerWaveResources", waves);
 }
 
 RegisterGenerator registration("wave-resources", 50, writeWaveResources);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <set>
 #include <string>
@@ -225,6 +227,33 @@ TEST(WaveResources, AllFiftyNineEffectsParse) {
     ASSERT_TRUE(findWaveResource("SE17", nullptr, nullptr, &turn));
     EXPECT_LT(turn, 22050u * 80 / 1000);
     EXPECT_FALSE(findWaveResource("SE59", nullptr, nullptr, nullptr));
+}
+
+// The effects, and the character voices, each sound about as loud as the rest of their class
+// (RMS within 3 dB of the class's middle), and every one ends on a zero sample, so none clicks.
+TEST(WaveResources, EffectsAndVoicesAreLevelledAndEndOnZero) {
+    std::vector<double> effects, voices;
+    char name[8];
+    for (int n = 1; n <= 59; ++n) {
+        std::snprintf(name, sizeof name, "SE%02d", n - 1);
+        const std::uint8_t* s = nullptr;
+        std::uint32_t size = 0;
+        ASSERT_TRUE(findWaveResource(name, nullptr, &s, &size)) << name;
+        double sum = 0;
+        for (std::uint32_t i = 0; i < size; ++i) sum += (s[i] - 128.0) * (s[i] - 128.0);
+        const double db = 10 * std::log10(sum / size / (127.0 * 127.0));
+        const bool voice = n == 13 || n == 14 || (n >= 27 && n <= 58);
+        (voice ? voices : effects).push_back(db);
+        EXPECT_EQ(s[size - 1], 128) << name << " ends on " << int(s[size - 1]);
+    }
+    for (auto* cls : {&effects, &voices}) {
+        std::vector<double> v = *cls;
+        std::sort(v.begin(), v.end());
+        const double middle = (v.front() + v.back()) / 2;
+        EXPECT_LE(v.back() - middle, 3.0) << "spread " << v.back() - v.front() << " dB";
+        EXPECT_GE(v.front() - middle, -3.0) << "spread " << v.back() - v.front() << " dB";
+    }
+    EXPECT_EQ(voices.size(), 34u);
 }
 
 TEST(CharacterVoice, EveryCharacterAndEvent) {

@@ -246,25 +246,57 @@ void drawCutscenePicture(int n, const ManifestEntry& entry, Picture& out) {
     } else if (n >= 2084 && n <= 2115) {
         battleship(cr, n, entry);
     } else if (n == 1969) {
-        roundedRect(cr, 4, 2, 56, 8, 3);
-        fillShaded(cr, kWood, 2, 10, 1.0);
-        cairo_move_to(cr, 2, 13);
-        cairo_line_to(cr, 58, 13);
-        cairo_curve_to(cr, 64, 13, 64, 6, 60, 6);
-        setColour(cr, kInk);
-        cairo_set_line_width(cr, 2);
+        // Opponent 5's sled: a wooden deck of slats on two struts, and a runner whose front curls up.
+        cairo_move_to(cr, 3, 14);
+        cairo_line_to(cr, 54, 14);
+        cairo_curve_to(cr, 62, 14, 63, 7, 58, 4);
+        cairo_curve_to(cr, 55, 2.5, 53, 5, 55, 7);
+        setColour(cr, kMetal.dark);
+        cairo_set_line_width(cr, 3);
+        cairo_stroke_preserve(cr);
+        setColour(cr, kMetal.light);
+        cairo_set_line_width(cr, 1.2);
+        cairo_stroke(cr);
+        for (double x : {12.0, 40.0}) {
+            cairo_rectangle(cr, x, 8, 3, 6);
+            fillFlat(cr, kWood.dark, 0.6);
+        }
+        roundedRect(cr, 4, 3, 50, 6, 2);
+        fillShaded(cr, kWood, 3, 9, 1.0);
+        for (double x = 14; x < 54; x += 10) {
+            cairo_move_to(cr, x + 0.5, 3.5);
+            cairo_line_to(cr, x + 0.5, 8.5);
+        }
+        setColour(cr, kWood.dark);
+        cairo_set_line_width(cr, 1.0);
+        cairo_stroke(cr);
+        cairo_move_to(cr, 6, 4.5);
+        cairo_line_to(cr, 52, 4.5);
+        setColour(cr, kWood.light, 0.9);
+        cairo_stroke(cr);
+        // The pull rope, looped at the front.
+        cairo_move_to(cr, 55, 6);
+        cairo_curve_to(cr, 60, 9, 62, 2, 63, 1);
+        setColour(cr, 0xE83828);
+        cairo_set_line_width(cr, 1.2);
         cairo_stroke(cr);
     } else if (n >= 2032 && n <= 2035) {
         Pose p = moodPose(n == 2035 ? 3 : 0, f, 4, n);
         drawCreature(cr, 11, p, 32, 46, 0.95);
     } else if (n == 2036) {
-        cairo_new_path(cr);
-        cairo_save(cr);
-        cairo_translate(cr, 24, 6);
-        cairo_scale(cr, 22, 4.5);
-        cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
-        cairo_restore(cr);
-        setColour(cr, kInk, 0.5);
+        // Opponent 11's shadow, dithered: dense under the body and thinning out to the rim, so the
+        // ground shows through as it would under a soft shadow.
+        for (int y = 0; y < 12; ++y)
+            for (int x = 0; x < 48; ++x) {
+                const double dx = (x + 0.5 - 24) / 22.0, dy = (y + 0.5 - 6) / 5.0;
+                const double d = dx * dx + dy * dy;
+                if (d > 1) continue;
+                const bool dense = d < 0.45;
+                if (!dense && (x + y) % 2 != 0) continue;
+                if (d > 0.8 && (x % 2 != 0 || y % 2 != 0)) continue;
+                cairo_rectangle(cr, x, y, 1, 1);
+            }
+        setColour(cr, kInk);
         cairo_fill(cr);
     } else if (n == 2037) {
         for (int s = -1; s <= 1; s += 2) {

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -45,30 +46,187 @@ void bigText(cairo_t* cr, double w, double h, const char* label, std::uint32_t f
     textInBox(cr, label, 2, 2, w - 4, h - 4, fill, outline);
 }
 
-void bubbleScatter(cairo_t* cr, double w, double h, int count, int seed, double rmin, double rmax) {
-    for (int i = 0; i < count; ++i) {
+struct Box {
+    double x, y, w, h;
+};
+
+// Scattered bubbles that keep out of the given boxes (where a picture's lettering stands).
+void bubblesClearOf(cairo_t* cr, double w, double h, int count, int seed, double rmin, double rmax,
+                    std::initializer_list<Box> keepOut) {
+    for (int i = 0, drawn = 0; drawn < count && i < 50 * count; ++i) {
         const double r = rmin + unit(seed, i * 3) * (rmax - rmin);
-        ball(cr, unit(seed, i * 3 + 1) * w, unit(seed, i * 3 + 2) * h, r, bubbleShades(1 + i % 8), 1.0);
+        const double x = unit(seed, i * 3 + 1) * w, y = unit(seed, i * 3 + 2) * h;
+        bool clear = true;
+        for (const Box& b : keepOut) clear = clear && (x + r < b.x || x - r > b.x + b.w || y + r < b.y || y - r > b.y + b.h);
+        if (!clear) continue;
+        ball(cr, x, y, r, bubbleShades(1 + drawn % 8), 1.0);
+        ++drawn;
     }
 }
 
-// Tiles that repeat seamlessly: everything is drawn with wrap-around copies.
-void tilePattern(cairo_t* cr, int w, int h, const Shades& s, int seed, double shift = 0) {
-    cairo_rectangle(cr, 0, 0, w, h);
-    setColour(cr, s.base);
-    cairo_fill(cr);
+// The motifs of the screens' wallpaper tiles. Each is drawn with its wrap-around copies, so the
+// tile repeats without a seam; the contrast stays low so that what stands on it reads.
+enum class Wallpaper { Ranking, GameOver, Score, SelectMode1, SelectMode2, TitleBlue, TitleGold };
+
+void wrapped(int w, int h, const std::function<void(double, double)>& draw) {
     for (int dy = -1; dy <= 1; ++dy)
-        for (int dx = -1; dx <= 1; ++dx) {
+        for (int dx = -1; dx <= 1; ++dx) draw(dx * w, dy * h);
+}
+
+// A path through the points, closed when asked.
+void polyline(cairo_t* cr, std::initializer_list<std::pair<double, double>> points, bool closed) {
+    bool first = true;
+    for (const auto& [x, y] : points) {
+        if (first) cairo_move_to(cr, x, y);
+        else cairo_line_to(cr, x, y);
+        first = false;
+    }
+    if (closed) cairo_close_path(cr);
+}
+
+// A four-pointed sparkle.
+void sparkle(cairo_t* cr, double cx, double cy, double r, std::uint32_t rgb, double alpha) {
+    star(cr, cx, cy, r, r * 0.28, 4);
+    setColour(cr, rgb, alpha);
+    cairo_fill(cr);
+}
+
+// A faint bubble: a ring with its shine, as if seen through the wall.
+void ghostBubble(cairo_t* cr, double cx, double cy, double r, std::uint32_t rim, std::uint32_t shine) {
+    cairo_new_path(cr);
+    cairo_arc(cr, cx, cy, r, 0, 2 * M_PI);
+    setColour(cr, rim, 0.25);
+    cairo_fill_preserve(cr);
+    setColour(cr, rim, 0.9);
+    cairo_set_line_width(cr, 1.0);
+    cairo_stroke(cr);
+    cairo_new_path(cr);
+    cairo_arc(cr, cx, cy, r * 0.62, M_PI * 1.05, M_PI * 1.45);
+    setColour(cr, shine, 0.9);
+    cairo_set_line_width(cr, 1.2);
+    cairo_stroke(cr);
+}
+
+void wallpaperTile(cairo_t* cr, int w, int h, Wallpaper kind) {
+    const auto paintBase = [&](std::uint32_t rgb) {
+        cairo_rectangle(cr, 0, 0, w, h);
+        setColour(cr, rgb);
+        cairo_fill(cr);
+    };
+    const auto checker = [&](const Shades& s) {
+        paintBase(s.base);
+        cairo_rectangle(cr, 0, 0, w / 2.0, h / 2.0);
+        cairo_rectangle(cr, w / 2.0, h / 2.0, w / 2.0, h / 2.0);
+        setColour(cr, s.light, 0.35);
+        cairo_fill(cr);
+        // A soft bevel on the light squares' top and left edges.
+        for (int q = 0; q < 2; ++q) {
+            const double x = q * w / 2.0, y = q * h / 2.0;
+            cairo_move_to(cr, x + 0.5, y + h / 2.0 - 0.5);
+            cairo_line_to(cr, x + 0.5, y + 0.5);
+            cairo_line_to(cr, x + w / 2.0 - 0.5, y + 0.5);
+            setColour(cr, s.light, 0.5);
+            cairo_set_line_width(cr, 1.0);
+            cairo_stroke(cr);
+        }
+    };
+    switch (kind) {
+    case Wallpaper::Ranking:
+        paintBase(kNight.base);
+        // A lattice of fine gold lines with a sparkle in each diamond.
+        wrapped(w, h, [&](double ox, double oy) {
+            polyline(cr, {{ox, oy + h / 2.0}, {ox + w / 2.0, oy}, {ox + w, oy + h / 2.0}, {ox + w / 2.0, oy + h}}, true);
+        });
+        setColour(cr, kGold.dark, 0.45);
+        cairo_set_line_width(cr, 1.0);
+        cairo_stroke(cr);
+        sparkle(cr, w / 2.0, h / 2.0, 4.5, kGold.light, 0.55);
+        wrapped(w, h, [&](double ox, double oy) {
             cairo_new_path(cr);
-            cairo_arc(cr, w * 0.25 + dx * w + shift, h * 0.3 + dy * h, w * 0.16, 0, 2 * M_PI);
-            setColour(cr, s.light, 0.8);
+            cairo_arc(cr, ox, oy, 1.2, 0, 2 * M_PI);
+            setColour(cr, kNight.light, 0.9);
             cairo_fill(cr);
+        });
+        break;
+    case Wallpaper::GameOver:
+    case Wallpaper::Score: {
+        // Faint bubbles drifting: dusky purple after the game, periwinkle behind the score.
+        const bool over = kind == Wallpaper::GameOver;
+        const std::uint32_t base = over ? 0x402850 : 0x5868B0, rim = over ? 0x684880 : 0x8090D0,
+                            shine = over ? 0x8C70A8 : 0xC0CCF0;
+        paintBase(base);
+        wrapped(w, h, [&](double ox, double oy) {
+            ghostBubble(cr, ox + 10, oy + 10, 7, rim, shine);
+            ghostBubble(cr, ox + 25, oy + 24, 4, rim, shine);
             cairo_new_path(cr);
-            cairo_arc(cr, w * 0.75 + dx * w + shift, h * 0.75 + dy * h, w * 0.11, 0, 2 * M_PI);
-            setColour(cr, s.dark, 0.7);
+            cairo_arc(cr, ox + 26, oy + 7, 1.0, 0, 2 * M_PI);
+            cairo_arc(cr, ox + 6, oy + 26, 0.8, 0, 2 * M_PI);
+            setColour(cr, shine, 0.8);
+            cairo_fill(cr);
+        });
+        break;
+    }
+    case Wallpaper::SelectMode1:
+        checker(kGrass);
+        // A little clover in each dark square.
+        for (int q = 0; q < 2; ++q) {
+            const double cx = q ? w * 0.25 : w * 0.75, cy = q ? h * 0.75 : h * 0.25;
+            for (int leaf = 0; leaf < 3; ++leaf) {
+                const double a = -M_PI / 2 + leaf * 2 * M_PI / 3;
+                cairo_new_path(cr);
+                cairo_arc(cr, cx + 2.4 * std::cos(a), cy + 2.4 * std::sin(a), 2.2, 0, 2 * M_PI);
+                setColour(cr, kGrass.light, 0.55);
+                cairo_fill(cr);
+            }
+        }
+        sparkle(cr, w * 0.25, h * 0.25, 3, kWhite, 0.35);
+        sparkle(cr, w * 0.75, h * 0.75, 3, kWhite, 0.35);
+        break;
+    case Wallpaper::SelectMode2:
+        checker(Shades{0xF8B870, 0xE89040, 0xA85C20});
+        for (int q = 0; q < 2; ++q) {
+            const double cx = q ? w * 0.25 : w * 0.75, cy = q ? h * 0.75 : h * 0.25;
+            star(cr, cx, cy, 4.5, 2, 5);
+            setColour(cr, 0xFFE0A0, 0.5);
             cairo_fill(cr);
         }
-    (void)seed;
+        sparkle(cr, w * 0.25, h * 0.25, 3, kWhite, 0.35);
+        sparkle(cr, w * 0.75, h * 0.75, 3, kWhite, 0.35);
+        break;
+    case Wallpaper::TitleBlue:
+        paintBase(0x3858B0);
+        // Diagonal bands, then a large glossy bubble and two small ones rising past it.
+        wrapped(w, h, [&](double ox, double oy) {
+            polyline(cr, {{ox, oy + h}, {ox + w * 0.5, oy + h}, {ox + w, oy}, {ox + w * 0.5, oy}}, true);
+        });
+        setColour(cr, 0x4064BC, 1.0);
+        cairo_fill(cr);
+        wrapped(w, h, [&](double ox, double oy) {
+            ghostBubble(cr, ox + w * 0.3, oy + h * 0.38, 11, 0x78A0E8, 0xD8E8FF);
+            ghostBubble(cr, ox + w * 0.74, oy + h * 0.7, 6, 0x78A0E8, 0xD8E8FF);
+            ghostBubble(cr, ox + w * 0.82, oy + h * 0.18, 3.5, 0x78A0E8, 0xD8E8FF);
+        });
+        sparkle(cr, w * 0.52, h * 0.86, 3, 0xD8E8FF, 0.7);
+        break;
+    case Wallpaper::TitleGold:
+        paintBase(0xF0C060);
+        // A quilted gold: diamonds with a light upper and a dark lower edge, a stud at each corner.
+        wrapped(w, h, [&](double ox, double oy) {
+            polyline(cr, {{ox, oy + h / 2.0}, {ox + w / 2.0, oy}, {ox + w, oy + h / 2.0}}, false);
+            setColour(cr, 0xF8E0A0, 0.9);
+            cairo_set_line_width(cr, 1.5);
+            cairo_stroke(cr);
+            polyline(cr, {{ox, oy + h / 2.0}, {ox + w / 2.0, oy + h}, {ox + w, oy + h / 2.0}}, false);
+            setColour(cr, 0xC89030, 0.9);
+            cairo_stroke(cr);
+            cairo_new_path(cr);
+            cairo_arc(cr, ox, oy, 2.2, 0, 2 * M_PI);
+            cairo_arc(cr, ox + w / 2.0, oy + h / 2.0, 1.5, 0, 2 * M_PI);
+            setColour(cr, 0xFFF0C0, 0.9);
+            cairo_fill(cr);
+        });
+        break;
+    }
 }
 
 // The logo scroll strip: three bands that wrap around horizontally (period 320).
@@ -346,6 +504,19 @@ void titleScene(cairo_t* cr, int frame) {
     cairo_set_source(cr, g);
     cairo_fill(cr);
     cairo_pattern_destroy(g);
+    // A cloud inside the top-left cell, which also stands beside the castle on both sides.
+    {
+        const double puffs[][3] = {{22, 30, 8}, {32, 24, 11}, {43, 30, 8}, {32, 33, 7}};
+        cairo_new_path(cr);
+        for (const auto& p : puffs) {
+            cairo_new_sub_path(cr);
+            cairo_arc(cr, p[0], p[1], p[2], 0, 2 * M_PI);
+        }
+        cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+        fillShaded(cr, Shades{0xFFFFFF, 0xF0F6FF, 0xC8DCF4}, 13, 40, 0);
+        sparkle(cr, 12, 12, 3, 0xFFFFFF, 0.8);
+        sparkle(cr, 54, 48, 2.5, 0xFFFFFF, 0.7);
+    }
     for (int i = 0; i < 24; ++i) {
         const double y = std::fmod(unit(i, 42) * 240 - frame * 6 + 240, 240);
         const double x = y < 130 ? 76 + unit(i, 41) * 168 : unit(i, 41) * 320;
@@ -357,6 +528,32 @@ void titleScene(cairo_t* cr, int frame) {
     cairo_line_to(cr, 320, 240);
     cairo_close_path(cr);
     fillShaded(cr, kGrass, 140, 240, 1.5);
+    // Tufts and flowers over the meadow, so the lower cells are not one flat green.
+    for (int i = 0; i < 40; ++i) {
+        const double x = unit(i, 51) * 320, y = 176 + unit(i, 52) * 60;
+        cairo_move_to(cr, x - 3, y + 2);
+        cairo_line_to(cr, x - 1, y - 3);
+        cairo_line_to(cr, x, y + 1);
+        cairo_line_to(cr, x + 2, y - 4);
+        cairo_line_to(cr, x + 3, y + 2);
+        setColour(cr, kGrass.dark, 0.8);
+        cairo_set_line_width(cr, 1.0);
+        cairo_stroke(cr);
+        if (i % 3 == 0) {
+            const std::uint32_t petals[] = {0xFFFFFF, 0xFFE060, 0xFFA0C0};
+            for (int k = 0; k < 4; ++k) {
+                cairo_new_path(cr);
+                cairo_arc(cr, x + 6 + 1.6 * std::cos(k * M_PI / 2), y - 4 + 1.6 * std::sin(k * M_PI / 2), 1.3, 0,
+                          2 * M_PI);
+                setColour(cr, petals[(i / 3) % 3]);
+                cairo_fill(cr);
+            }
+            cairo_new_path(cr);
+            cairo_arc(cr, x + 6, y - 4, 0.9, 0, 2 * M_PI);
+            setColour(cr, 0xF08020);
+            cairo_fill(cr);
+        }
+    }
     // The bubble castle in the middle block: a keep between two towers whose roofs are bubbles.
     for (int side = 0; side < 2; ++side) {
         const double tx = side ? 202 : 94;
@@ -412,7 +609,7 @@ void titleTile(cairo_t* cr, int tile, int frame) {
 void titleTileArt(cairo_t* cr, int tile, int frame) {
     frame = 0;  // the art is the same in every frame; only the wipe differs
     if (tile == 0) {
-        tilePattern(cr, 64, 60, Shades{0x5078D0, 0x3858B0, 0x203880}, 0, 0);
+        wallpaperTile(cr, 64, 60, Wallpaper::TitleBlue);
         return;
     }
     if (tile >= 12) {
@@ -425,7 +622,7 @@ void titleTileArt(cairo_t* cr, int tile, int frame) {
         cairo_restore(cr);
         return;
     }
-    tilePattern(cr, 64, 60, Shades{0xF8D890, 0xF0C060, 0xC89030}, 1, 0);
+    wallpaperTile(cr, 64, 60, Wallpaper::TitleGold);
     if (tile == 1) return;
     const int k = tile - 2;  // 0..9: eight colours, the star and the piercing bubble
     const double bob = std::sin(frame * M_PI / 2) * 3;
@@ -530,12 +727,12 @@ void ending(cairo_t* cr, int n, int w, int h) {
             drawCreature(cr, 0, p, 56, 108, 1.3);
             break;
         case 449:  // a wedding
-            drawCreature(cr, 0, p, 72, 128, 1.5);
-            drawCreature(cr, 2, p, 120, 128, 1.5);
-            heart(cr, 96, 44, 14);
-            fillShaded(cr, kRose, 30, 58, 1.5);
+            drawCreature(cr, 0, p, 72, 114, 1.5);
+            drawCreature(cr, 2, p, 120, 114, 1.5);
+            heart(cr, 96, 40, 14);
+            fillShaded(cr, kRose, 26, 54, 1.5);
             for (int i = 0; i < 6; ++i) {
-                heart(cr, 24 + i * 29, 16 + (i % 2) * 8, 5);
+                heart(cr, 24 + i * 29, 13 + (i % 2) * 8, 5);
                 fillFlat(cr, i % 2 ? kRose.light : kRose.base, 1.0);
             }
             break;
@@ -667,7 +864,7 @@ void drawScreenPicture(int n, const ManifestEntry& entry, Picture& out) {
         case 5:
             roundedRect(cr, 2, 2, w - 4, h - 4, 16);
             fillShaded(cr, kNight, 2, h - 2, 2);
-            bubbleScatter(cr, w, h, 14, 5, 4, 9);
+            bubblesClearOf(cr, w, h, 14, 5, 4, 9, {{16, 16, w - 32.0, 92}});
             textInBox(cr, "THANK YOU", 20, 20, w - 40, 44, kGold.light, 3);
             textInBox(cr, "FOR PLAYING", 30, 70, w - 60, 34, kWhite, 2.5);
             break;
@@ -680,13 +877,13 @@ void drawScreenPicture(int n, const ManifestEntry& entry, Picture& out) {
             cairo_stroke(cr);
             textInBox(cr, "GAME OVER", 14, 12, w - 28, h - 24, 0xF05030, 3.5);
             break;
-        case 8: tilePattern(cr, 32, 32, kNight, 8); break;
-        case 9: tilePattern(cr, 32, 32, Shades{0x584068, 0x402850, 0x281838}, 9); break;
+        case 8: wallpaperTile(cr, 32, 32, Wallpaper::Ranking); break;
+        case 9: wallpaperTile(cr, 32, 32, Wallpaper::GameOver); break;
         case 10: triangleArrow(cr, w, h, 1); break;
         case 13: plate(cr, w, h, kRose, "2X"); break;
-        case 30: tilePattern(cr, 32, 32, Shades{0x70C870, 0x48A848, 0x287028}, 30); break;
-        case 2355: tilePattern(cr, 32, 32, Shades{0xF8B870, 0xE89040, 0xA85C20}, 2355); break;
-        case 758: tilePattern(cr, 32, 32, Shades{0x8090D0, 0x5868B0, 0x384880}, 758); break;
+        case 30: wallpaperTile(cr, 32, 32, Wallpaper::SelectMode1); break;
+        case 2355: wallpaperTile(cr, 32, 32, Wallpaper::SelectMode2); break;
+        case 758: wallpaperTile(cr, 32, 32, Wallpaper::Score); break;
         case 49: {
             roundedRect(cr, 4, 10, 24, 30, 6);
             fillShaded(cr, kMetal, 10, 40, 1.2);
@@ -807,7 +1004,8 @@ void drawScreenPicture(int n, const ManifestEntry& entry, Picture& out) {
             break;
         case 759:
             drawScene(cr, 0);
-            bubbleScatter(cr, w, h, 20, 759, 5, 10);
+            // Bubbles float around the two lines of the screen's text (rows 40 and 160), not behind them.
+            bubblesClearOf(cr, w, h, 20, 759, 5, 10, {{0, 34, 320, 40}, {0, 154, 320, 40}});
             break;
         case 921:
             cairo_new_path(cr);
@@ -827,20 +1025,70 @@ void drawScreenPicture(int n, const ManifestEntry& entry, Picture& out) {
         case 2339: stick(cr, 0); break;
         case 2340: stick(cr, -1); break;
         case 2341: stick(cr, 1); break;
-        case 2344:
+        case 2344: {
+            // The how-to-play cabinet panel: a bevelled blue frame held by four screws, and a dark
+            // glass window (from y 68) where the stick, the button and the captions stand.
             roundedRect(cr, 2, 2, w - 4, h - 4, 10);
-            fillShaded(cr, Shades{0x6878B8, 0x485898, 0x283868}, 2, h - 2, 2);
+            fillShaded(cr, Shades{0x7888C8, 0x485898, 0x283868}, 2, h - 2, 2);
+            roundedRect(cr, 5, 5, w - 10, h - 10, 8);
+            setColour(cr, 0x98A8E0, 0.8);
+            cairo_set_line_width(cr, 1.0);
+            cairo_stroke(cr);
+            for (int sx = 0; sx < 2; ++sx)
+                for (int sy = 0; sy < 2; ++sy) {
+                    const double cx = sx ? w - 10 : 10, cy = sy ? h - 10 : 10;
+                    ball(cr, cx, cy, 3, kMetal, 0.8);
+                    cairo_move_to(cr, cx - 1.8, cy - 1.8);
+                    cairo_line_to(cr, cx + 1.8, cy + 1.8);
+                    setColour(cr, kMetal.dark);
+                    cairo_set_line_width(cr, 0.8);
+                    cairo_stroke(cr);
+                }
             roundedRect(cr, 12, 68, w - 24, h - 80, 6);
-            setColour(cr, kNight.dark);
+            cairo_pattern_t* glass = cairo_pattern_create_linear(0, 68, 0, h - 12);
+            cairo_pattern_add_color_stop_rgb(glass, 0, 0x18 / 255.0, 0x24 / 255.0, 0x48 / 255.0);
+            cairo_pattern_add_color_stop_rgb(glass, 1, 0x08 / 255.0, 0x0C / 255.0, 0x20 / 255.0);
+            cairo_set_source(cr, glass);
+            cairo_fill_preserve(cr);
+            cairo_pattern_destroy(glass);
+            setColour(cr, kInk);
+            cairo_set_line_width(cr, 1.5);
+            cairo_stroke(cr);
+            // A faint grid on the glass and a reflection across its upper corner.
+            cairo_save(cr);
+            roundedRect(cr, 13, 69, w - 26, h - 82, 5);
+            cairo_clip(cr);
+            for (double gx = 20; gx < w - 12; gx += 12) {
+                cairo_move_to(cr, gx + 0.5, 69);
+                cairo_line_to(cr, gx + 0.5, h - 12);
+            }
+            for (double gy = 76; gy < h - 12; gy += 12) {
+                cairo_move_to(cr, 13, gy + 0.5);
+                cairo_line_to(cr, w - 13, gy + 0.5);
+            }
+            setColour(cr, 0x283C70, 0.8);
+            cairo_set_line_width(cr, 1.0);
+            cairo_stroke(cr);
+            cairo_move_to(cr, 13, 100);
+            cairo_line_to(cr, 60, 69);
+            cairo_line_to(cr, 84, 69);
+            cairo_line_to(cr, 13, 116);
+            cairo_close_path(cr);
+            setColour(cr, 0xFFFFFF, 0.08);
             cairo_fill(cr);
-            // Faint dots only: the stick, button and captions of how-to-play stand in this window.
-            for (int i = 0; i < 24; ++i) {
+            for (int i = 0; i < 14; ++i) {
                 cairo_new_path(cr);
-                cairo_arc(cr, 16 + unit(i, 2344) * (w - 32), 72 + unit(i, 2345) * (h - 88), 1.0, 0, 2 * M_PI);
+                cairo_arc(cr, 16 + unit(i, 2344) * (w - 32), 72 + unit(i, 2345) * (h - 88), 0.9, 0, 2 * M_PI);
                 setColour(cr, kNight.light, 0.9);
                 cairo_fill(cr);
             }
+            cairo_restore(cr);
+            // A row of lamps along the frame under the window.
+            for (int i = 0; i < 5; ++i) {
+                ball(cr, w / 2.0 - 32 + 16 * i, h - 6.5, 2.2, i % 2 ? kGold : kRose, 0.6);
+            }
             break;
+        }
         case 2345:
         case 2346: {
             const double d = n == 2346 ? 3 : 0;

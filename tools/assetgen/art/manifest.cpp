@@ -104,10 +104,10 @@ std::vector<ManifestEntry> build() {
     b.one(76, 16, 24, true, "select: arrow right", K::Screen);
     b.one(77, 24, 16, true, "select: arrow down", K::Screen);
     b.add(78, 80, 8, 8, true, 1, "unused", K::Blank);
-    b.add(81, 123, 16, 16, true, 43, "16-pixel font '0'..'Z'", K::Fonts);
+    b.add(81, 123, 16, 28, true, 43, "16-pixel font '0'..'Z'", K::Fonts);
     b.add(124, 166, 8, 16, true, 43, "8-pixel font '0'..'Z' (139 is also the pop after-image)", K::Fonts);
     b.add(167, 176, 32, 32, true, 10, "count-down digits 0..9", K::Fonts);
-    b.add(177, 235, 8, 16, true, 59, "small font ' '..'Z'", K::Fonts);
+    b.add(177, 235, 8, 9, true, 59, "small font ' '..'Z'", K::Fonts);
     b.add(236, 246, 320, 240, false, 1, "cut-scene backgrounds", K::Cutscene);
     b.add(kFirstStageBackground, kFirstStageBackground + kStageBackgroundCount - 1, 320, 240, false, 1,
           "stage backgrounds", K::Stage);
@@ -123,7 +123,7 @@ std::vector<ManifestEntry> build() {
     b.one(279, 16, 16, true, "grey bubble", K::Bubble);
     addBubbleSet(b, 280, false);
     b.one(448, 160, 120, false, "ending: treasure box", K::Screen);
-    b.one(449, 192, 136, false, "ending: wedding", K::Screen);
+    b.one(449, 192, 120, false, "ending: wedding", K::Screen);
     b.one(450, 160, 120, false, "ending: medal ceremony", K::Screen);
     b.one(451, 64, 64, true, "ending: medal", K::Screen);
     b.one(452, 160, 120, false, "ending: king", K::Screen);

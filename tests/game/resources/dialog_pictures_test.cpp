@@ -1,0 +1,172 @@
+// The game's dialogs in the real SDL window on a virtual X display: the About boxes show the
+// program's icon in every edition, and the key configuration shows its four key-set pictures.
+// Each dialog is shot twice, as it is and with its pictures' resource numbers changed to ones
+// the program does not have; where the two differ is what the pictures drew.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+#include "backend.h"
+#include "host/dialog.h"
+#include "host/window.h"
+#include "platform/options.h"
+#include "platform/window_proc.h"
+#include "queue.h"
+#include "resources/resources.h"
+#include "settings.h"
+#include "support/xvfb.h"
+
+namespace {
+
+constexpr std::uint32_t kLookMessage = host::WM_USER + 77;
+
+struct Shooting {
+    XvfbDisplay* display = nullptr;
+    host::DialogProc proc = nullptr;
+    host::WindowHandle dialog = 0;
+    int rounds = 0;
+    Screenshot shot;
+} shooting;
+
+// Runs inside the dialog's modal loop, once a round (it posts itself again): after a few drawn
+// rounds the screen is taken and the dialog ended.
+host::LResult lookerProc(host::WindowHandle window, std::uint32_t message, host::WParam wParam, host::LParam lParam) {
+    if (message != kLookMessage) return host::defWindowProc(window, message, wParam, lParam);
+    if (++shooting.rounds < 12) {
+        host::postMessage(window, kLookMessage, 0, 0);
+    } else {
+        shooting.shot = shooting.display->screenshot();
+        host::endDialog(shooting.dialog, 1);
+    }
+    return 0;
+}
+
+host::LResult dialogProc(host::WindowHandle dialog, std::uint32_t message, host::WParam wParam, host::LParam lParam) {
+    if (message == host::WM_INITDIALOG) shooting.dialog = dialog;
+    return shooting.proc(dialog, message, wParam, lParam);
+}
+
+class DialogPictures : public testing::Test {
+protected:
+    void SetUp() override {
+#if defined(__SANITIZE_ADDRESS__)
+        // The sanitizer build leaves the real window out: the desktop's own libraries that SDL
+        // loads keep memory to the end and would be reported.
+        GTEST_SKIP() << "real-window test: plain build only";
+#endif
+        display_ = std::make_unique<XvfbDisplay>(1280, 960, false);
+        ASSERT_TRUE(display_->ready());
+        for (const char* name : {"ZINDLE_HOST", "DISPLAY", "SDL_AUDIODRIVER", "SDL_RENDER_DRIVER", "ZINDLE_WINDOWED"}) {
+            const char* v = std::getenv(name);
+            saved_.push_back({name, v ? std::string(v) : std::string(), v != nullptr});
+        }
+        unsetenv("ZINDLE_HOST");
+        unsetenv("ZINDLE_WINDOWED");
+        setenv("DISPLAY", display_->name().c_str(), 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        setenv("SDL_RENDER_DRIVER", "software", 1);
+        host::detail::reloadSettings();
+        host::detail::resetBackend();
+        registerGameResources();
+        host::WindowClass wc{"DialogPictures", lookerProc, 0, 101, ""};
+        ASSERT_TRUE(host::registerClass(wc));
+        window_ = host::createWindow("DialogPictures", "DialogPictures", host::WS_POPUP, 0, 0, 640, 480);
+        ASSERT_NE(window_, 0u);
+        shooting.display = display_.get();
+    }
+    void TearDown() override {
+        host::detail::resetWindowState();
+        host::detail::resetBackend();
+        for (const auto& s : saved_) {
+            if (s.set) {
+                setenv(s.name, s.value.c_str(), 1);
+            } else {
+                unsetenv(s.name);
+            }
+        }
+        host::detail::reloadSettings();
+        display_.reset();
+    }
+
+    // The dialog `t` open in the window, run by `proc`, as the screen shows it.
+    Screenshot shoot(const host::DialogTemplate& t, host::DialogProc proc) {
+        host::registerDialogResource(t);
+        shooting.proc = proc;
+        shooting.rounds = 0;
+        shooting.shot = {};
+        host::postMessage(window_, kLookMessage, 0, 0);
+        EXPECT_EQ(host::dialogBox(0, t.id, window_, dialogProc), 1);
+        return shooting.shot;
+    }
+
+    // The box around every pixel where the dialog with its pictures differs from the dialog
+    // without them, and how many pixels differ.
+    Screenshot::Box pictureArea(const host::DialogTemplate& t, host::DialogProc proc, const std::string& name,
+                                int& changed) {
+        std::vector<host::ControlTemplate> blank(t.controls, t.controls + t.count);
+        for (auto& c : blank) {
+            if (c.kind == host::ControlKind::Icon || c.kind == host::ControlKind::Bitmap) c.text = "9999";
+        }
+        const host::DialogTemplate without{t.id, t.caption, t.x, t.y, t.cx, t.cy, blank.data(), blank.size()};
+        const Screenshot plain = shoot(without, proc);
+        const Screenshot shot = shoot(t, proc);
+        host::registerDialogResource(t);
+        if (!screenshotDir().empty()) shot.writePng(screenshotDir() + "/" + name + ".png");
+        Screenshot::Box box{shot.width, shot.height, 0, 0};
+        changed = 0;
+        if (shot.pixels.size() != plain.pixels.size() || shot.pixels.empty()) return {};
+        for (int y = 0; y < shot.height; ++y) {
+            for (int x = 0; x < shot.width; ++x) {
+                if (shot.at(x, y) == plain.at(x, y)) continue;
+                ++changed;
+                box = {std::min(box.x0, x), std::min(box.y0, y), std::max(box.x1, x + 1), std::max(box.y1, y + 1)};
+            }
+        }
+        return changed ? box : Screenshot::Box{};
+    }
+
+private:
+    struct Saved {
+        const char* name;
+        std::string value;
+        bool set;
+    };
+    std::unique_ptr<XvfbDisplay> display_;
+    std::vector<Saved> saved_;
+    host::WindowHandle window_ = 0;
+};
+
+// The picture is 1280x960 here: a dialog unit is 4 pixels, the 32x32 icon shows at 64x64.
+TEST_F(DialogPictures, AboutBoxesShowTheProgramIconInEveryEdition) {
+    for (int edition = 0; edition < 3; ++edition) {
+        for (int id : {106, 113}) {
+            int changed = 0;
+            const Screenshot::Box icon = pictureArea(aboutDialogResource(edition, id), aboutDlgProc,
+                                                     "about" + std::to_string(id) + "_edition" + std::to_string(edition),
+                                                     changed);
+            const std::string where = "edition " + std::to_string(edition) + ", dialog " + std::to_string(id);
+            EXPECT_GE(icon.x1 - icon.x0, 48) << where << ": " << toString(icon);
+            EXPECT_LE(icon.x1 - icon.x0, 64) << where << ": " << toString(icon);
+            EXPECT_GE(icon.y1 - icon.y0, 48) << where << ": " << toString(icon);
+            EXPECT_LE(icon.y1 - icon.y0, 64) << where << ": " << toString(icon);
+            EXPECT_GE(changed, 64 * 64 / 2) << where;
+        }
+    }
+}
+
+TEST_F(DialogPictures, KeyConfigurationShowsItsFourKeySetPictures) {
+    options.keys[0].keySet = 0;
+    options.keys[1].keySet = 1;
+    options.joystickChosen = 0;
+    int changed = 0;
+    const Screenshot::Box pictures = pictureArea(keyConfigDialogResource(), keyConfigDlgProc, "keyconfig107", changed);
+    // Bitmaps 108 and 109 at dialog units (24, 28) and (24, 60), 110 and 111 at (142, 28) and
+    // (142, 60), each 80x16: together 198x48 units.
+    EXPECT_NEAR(pictures.x1 - pictures.x0, 198 * 4, 8) << toString(pictures);
+    EXPECT_NEAR(pictures.y1 - pictures.y0, 48 * 4, 8) << toString(pictures);
+    EXPECT_GE(changed, 4 * 80 * 16 * 16 / 2);
+}
+
+}  // namespace
