@@ -26,4 +26,3 @@ static void WaitingCpuShare(benchmark::State& state) {
 }
 BENCHMARK(WaitingCpuShare)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-BENCHMARK_MAIN();

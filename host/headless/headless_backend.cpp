@@ -144,10 +144,9 @@ BoxAnswer HeadlessBackend::messageBox(const std::string& caption, const std::str
 
 void HeadlessBackend::present(const std::uint16_t* pixels, int width, int height) {
     ++frames_;
-    char hash[32];
-    std::snprintf(hash, sizeof hash, "%016llx", static_cast<unsigned long long>(frameHash(pixels, width, height)));
-    trace("frame " + std::to_string(frames_) + " " + hash);
-    lastFrame_.assign(pixels, pixels + static_cast<std::size_t>(width) * height);
+    // A frame is hashed and kept only for whoever reads it: the trace, a capture, a test.
+    traceFrame(frames_, pixels, width, height);
+    if (keepFrames_) lastFrame_.assign(pixels, pixels + static_cast<std::size_t>(width) * height);
     capture_.offer(frames_, pixels, width, height);
 }
 

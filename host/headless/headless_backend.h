@@ -34,7 +34,8 @@ public:
     void present(const std::uint16_t* pixels, int width, int height) override;
     std::int64_t presentedFrames() const override { return frames_; }
     bool takeSurfaceLoss() override;
-    // The last presented frame (tests look at it).
+    // Test hook: from now on the last presented frame is kept, as lastFrame() returns it.
+    void keepFrames() { keepFrames_ = true; }
     const std::vector<std::uint16_t>& lastFrame() const { return lastFrame_; }
 
     AudioBackend& audio() override;
@@ -68,6 +69,7 @@ private:
     std::deque<ScriptEvent> joystickEvents_;  // due joystick events, for the joystick module
     FrameCapture capture_;
     std::vector<std::uint16_t> lastFrame_;
+    bool keepFrames_ = false;
     std::vector<std::int64_t> lossFrames_;  // ZINDLE_FAULT=surface-lost@<frame>, each fired once
     struct JoyRaw {
         std::int32_t x = 0, y = 0;

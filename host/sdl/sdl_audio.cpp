@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <thread>
 #include <vector>
 
 #include "sdl_backend.h"
@@ -22,32 +23,28 @@ void SDLCALL onMusicFinished() {
 
 class SdlAudio final : public AudioBackend {
 public:
+    // The device is opened on a thread of its own: finding the sound devices can take long (on a
+    // machine without any, the system's device search is waited for), and the first picture must
+    // not wait for it. Everything that uses the mixer waits for the opening to end first; the
+    // first open() answers true, so a missing device plays silently as if it were there.
     bool open() override {
-        if (tried_) return ok_;
-        tried_ = true;
-        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-            std::fprintf(stderr, "SDL audio: %s (playing silently)\n", SDL_GetError());
-            return false;
+        if (!tried_) {
+            tried_ = true;
+            opening_ = std::thread([this] { ok_ = openOutput(); });
+            return true;
         }
-        if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
-            std::fprintf(stderr, "Mix_OpenAudio: %s (playing silently)\n", Mix_GetError());
-            SDL_QuitSubSystem(SDL_INIT_AUDIO);
-            return false;
-        }
-        Mix_Init(MIX_INIT_OGG);
-        Mix_HookMusicFinished(onMusicFinished);
-        Mix_AllocateChannels(64);
-        channelCount_ = 64;
-        ok_ = true;
-        return true;
+        settle();
+        return ok_;
     }
 
     // The mixer stays open for the life of the program (the music needs it); the effects stop.
     void close() override {
+        settle();
         if (ok_) Mix_HaltChannel(-1);
     }
 
     int addSamples(const PcmFormat& format, const std::uint8_t* bytes, std::size_t size) override {
+        settle();
         const int id = nextSamples_++;
         formats_[id] = format;
         sizes_[id] = size;
@@ -56,6 +53,7 @@ public:
     }
 
     void updateSamples(int samples, const std::uint8_t* bytes, std::size_t size) override {
+        settle();
         auto it = chunks_.find(samples);
         if (it == chunks_.end()) return;
         dropChannelsOf(samples);
@@ -65,6 +63,7 @@ public:
     }
 
     void releaseSamples(int samples) override {
+        settle();
         auto it = chunks_.find(samples);
         if (it == chunks_.end()) return;
         dropChannelsOf(samples);
@@ -75,6 +74,7 @@ public:
     }
 
     int addChannel() override {
+        settle();
         int id;
         if (!freeChannels_.empty()) {
             id = freeChannels_.back();
@@ -91,12 +91,14 @@ public:
     }
 
     void releaseChannel(int channel) override {
+        settle();
         stopChannel(channel);
         channels_.erase(channel);
         freeChannels_.push_back(channel);
     }
 
     void startChannel(int channel, int samples, std::uint32_t fromByte, bool loop) override {
+        settle();
         stopChannel(channel);
         auto c = chunks_.find(samples);
         if (!ok_ || c == chunks_.end() || !c->second) return;
@@ -116,6 +118,7 @@ public:
     }
 
     void stopChannel(int channel) override {
+        settle();
         auto it = channels_.find(channel);
         if (it == channels_.end()) return;
         if (ok_) Mix_HaltChannel(channel - 1);
@@ -125,13 +128,16 @@ public:
     }
 
     bool channelPlaying(int channel) override {
+        settle();
         auto it = channels_.find(channel);
         return ok_ && it != channels_.end() && it->second.samples && Mix_Playing(channel - 1) != 0;
     }
 
     void startTrack(const std::string& path, std::uint32_t fromMs, std::uint64_t token) override {
         stopTrack();
-        if (!open()) return;
+        open();
+        settle();
+        if (!ok_) return;
         music_ = Mix_LoadMUS(path.c_str());
         if (!music_) {
             std::fprintf(stderr, "Mix_LoadMUS %s: %s\n", path.c_str(), Mix_GetError());
@@ -146,6 +152,7 @@ public:
     }
 
     void stopTrack() override {
+        settle();
         playingTrack.store(0);  // a halt is no end of the track
         if (!music_) return;
         Mix_HaltMusic();
@@ -154,6 +161,27 @@ public:
     }
 
 private:
+    bool openOutput() {
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+            std::fprintf(stderr, "SDL audio: %s (playing silently)\n", SDL_GetError());
+            return false;
+        }
+        if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+            std::fprintf(stderr, "Mix_OpenAudio: %s (playing silently)\n", Mix_GetError());
+            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+            return false;
+        }
+        Mix_Init(MIX_INIT_OGG);
+        Mix_HookMusicFinished(onMusicFinished);
+        Mix_AllocateChannels(64);
+        channelCount_ = 64;
+        return true;
+    }
+
+    void settle() {
+        if (opening_.joinable()) opening_.join();
+    }
+
     struct Channel {
         int samples = 0;
         Mix_Chunk* view = nullptr;
@@ -190,7 +218,8 @@ private:
     }
 
     bool tried_ = false;
-    bool ok_ = false;
+    bool ok_ = false;  // written by the opening thread, read after settle()
+    std::thread opening_;
     int channelCount_ = 0;
     int nextSamples_ = 1;
     int nextChannel_ = 1;

@@ -23,6 +23,7 @@ SdlBackend::SdlBackend() {
         std::fprintf(stderr, "SDL_Init: %s\n", SDL_GetError());
     }
     start_ = SDL_GetTicks64();
+    wakeEvent_ = SDL_RegisterEvents(1);
 }
 
 SdlBackend::~SdlBackend() { shutdown(); }
@@ -100,10 +101,47 @@ void SdlBackend::closeWindow() {
     window_ = nullptr;
 }
 
+namespace {
+// The programs wait in ticks of 16 ms (the game's tick is the millisecond count shifted right by
+// four), so nothing they wait for comes before the tick changes. A loop that has polled this often
+// within one tick, with no frame shown, is waiting.
+constexpr std::uint64_t kTickMs = 16;
+constexpr int kPollsBeforeSleep = 16;
+}  // namespace
+
+void SdlBackend::waitForEvent(std::uint64_t untilMs) {
+    const std::uint64_t now = millis();
+    if (now >= untilMs) return;
+    SDL_Event e;
+    if (SDL_WaitEventTimeout(&e, static_cast<int>(untilMs - now))) handle(e);
+}
+
+bool SdlBackend::sleepIfWaiting() {
+    const std::uint64_t tick = millis() / kTickMs;
+    if (tick != pollTick_ || frames_ != pollFrames_) {
+        pollTick_ = tick;
+        pollFrames_ = frames_;
+        polls_ = 0;
+    }
+    // Messages a busy wait leaves queued are no reason to stay awake: it reads none until it ends.
+    if (++polls_ < kPollsBeforeSleep || SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) return false;
+    waitForEvent((tick + 1) * kTickMs);
+    return true;
+}
+
+void SdlBackend::idle() { sleepIfWaiting(); }
+
+void SdlBackend::wake() {
+    if (wakeEvent_ == static_cast<Uint32>(-1)) return;
+    SDL_Event e{};
+    e.type = wakeEvent_;
+    SDL_PushEvent(&e);
+}
+
 void SdlBackend::onClockRead() {
-    // Busy waits read the clock without pumping; keep the window alive every few milliseconds.
-    const std::uint64_t now = SDL_GetTicks64();
-    if (now - lastPump_ >= 4) pumpEvents();
+    // Busy waits read the clock without pumping: once they are seen waiting they sleep until the
+    // tick changes; until then they keep the window alive every few milliseconds.
+    if (sleepIfWaiting() || SDL_GetTicks64() - lastPump_ >= 4) pumpEvents();
 }
 
 void SdlBackend::pumpEvents() {
@@ -261,6 +299,7 @@ void SdlBackend::showPicture() {
 void SdlBackend::present(const std::uint16_t* pixels, int width, int height) {
     ++frames_;
     if (!renderer_ || !pixels) return;
+    traceFrame(frames_, pixels, width, height);  // where a trace is read: start-up timing
     if (!texture_ || textureW_ != width || textureH_ != height) {
         if (texture_) SDL_DestroyTexture(texture_);
         texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STREAMING, width, height);
@@ -282,6 +321,7 @@ SDL_Surface* loadImageResource(int id, const char* type) {
 }
 
 void SdlBackend::shutdown() {
+    audio().close();  // waits for an opening still under way, which SDL_Quit must not meet
     shutdownUi();
     closeWindow();
     if (videoUp_) SDL_QuitSubSystem(SDL_INIT_VIDEO);

@@ -23,7 +23,8 @@ public:
     bool openWindow(const WindowClass& windowClass, const std::string& caption) override;
     void closeWindow() override;
     void pumpEvents() override;
-    void idle() override { SDL_Delay(1); }
+    void idle() override;
+    void wake() override;
     void setCursorVisible(bool visible) override { SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE); }
     BoxAnswer messageBox(const std::string& caption, const std::string& text, BoxButtons buttons) override;
     int screenWidth() override;
@@ -56,6 +57,11 @@ public:
 
 private:
     void handle(const SDL_Event& e);
+    // Sleeps until `untilMs` of our clock or the next event, which it handles.
+    void waitForEvent(std::uint64_t untilMs);
+    // Counts one poll of a loop; once the loop is seen waiting, sleeps until the tick changes or an
+    // event comes (true then).
+    bool sleepIfWaiting();
     SDL_Rect pictureRect() const;  // where the picture is shown in the window's pixels
     SDL_Point windowToPicture(int x, int y) const;
     void showPicture();  // clears the window and draws the last frame into pictureRect
@@ -67,6 +73,7 @@ private:
     void enterUi();
     void leaveUi();
     void drawPictureAndMenu(bool menuUsable);
+    bool dialogFrameDue(const DialogState& d);
     struct ImageTexture {
         SDL_Texture* texture = nullptr;
         float w = 0, h = 0;
@@ -76,6 +83,11 @@ private:
 
     std::uint64_t start_ = 0;
     std::uint64_t lastPump_ = 0;
+    // Empty peeks and clock reads within one tick with no frame shown: a loop that is waiting.
+    std::uint64_t pollTick_ = ~0ull;
+    std::int64_t pollFrames_ = -1;
+    int polls_ = 0;
+    Uint32 wakeEvent_ = 0;  // the event type wake() pushes
     bool videoUp_ = false;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
@@ -90,6 +102,9 @@ private:
     int dialogDepth_ = 0;
     int rawKeyDialogs_ = 0;  // open dialogs that read the keys themselves
     std::uint64_t lastUiFrame_ = 0;
+    int uiSettle_ = 0;  // dialog frames still to draw after an interface event
+    std::int64_t framesAtDialogDraw_ = -1;
+    std::uint64_t dialogSignature_ = 0, lastDialogDraw_ = 0;
     std::vector<SDL_Joystick*> joysticks_;
     std::map<std::string, ImageTexture> imageTextures_;  // icon and bitmap resources by "TYPE:name"
 };

@@ -58,11 +58,37 @@ void drawMenuItems(const std::vector<MenuNode>& items, bool usable) {
 
 }  // namespace
 
+// A dialog is drawn again only when something can have changed it: an event for the interface (and
+// a few frames after, while its widgets settle), a newly presented picture (the front end's video),
+// a change of its controls, a new dialog; and twice a second where an edit's cursor blinks.
+bool SdlBackend::dialogFrameDue(const DialogState& d) {
+    std::uint64_t h = 0xcbf29ce484222325ull;
+    const auto mix = [&h](const std::string& s, std::uint64_t n) {
+        for (unsigned char c : s) h = (h ^ c) * 0x100000001b3ull;
+        h = (h ^ n) * 0x100000001b3ull;
+    };
+    mix(d.caption, static_cast<std::uint64_t>(d.handle) << 32 | static_cast<std::uint32_t>(d.cx << 16 | d.cy));
+    for (const auto& c : d.controls) mix(c.text, static_cast<std::uint64_t>(c.id) << 8 | c.checked << 1 | c.enabled);
+    for (const auto& [id, items] : d.listItems)
+        for (const auto& item : items) mix(item, static_cast<std::uint64_t>(id));
+    const std::uint64_t now = SDL_GetTicks64();
+    const bool hasEdit = std::any_of(d.controls.begin(), d.controls.end(), [](const ControlState& c) { return c.kind == ControlKind::Edit; });
+    const bool due = uiSettle_ > 0 || frames_ != framesAtDialogDraw_ || h != dialogSignature_ ||
+                     (hasEdit && now - lastDialogDraw_ >= 500);
+    if (!due) return false;
+    if (uiSettle_ > 0) --uiSettle_;
+    framesAtDialogDraw_ = frames_;
+    dialogSignature_ = h;
+    lastDialogDraw_ = now;
+    return true;
+}
+
 bool SdlBackend::uiEvent(const SDL_Event& e) {
     if (!imguiUp_ || !uiActive()) return false;
     const bool keyEvent = e.type == SDL_KEYDOWN || e.type == SDL_KEYUP || e.type == SDL_TEXTINPUT;
     if (keyEvent && dialogDepth_ > 0 && rawKeyDialogs_ > 0) return false;
     ImGui_ImplSDL2_ProcessEvent(&e);
+    uiSettle_ = 3;
     const ImGuiIO& io = ImGui::GetIO();
     const bool mouse = e.type == SDL_MOUSEMOTION || e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP ||
                        e.type == SDL_MOUSEWHEEL;
@@ -185,18 +211,23 @@ void SdlBackend::menuChanged(const MenuModel* menu, bool attached) {
 void SdlBackend::dialogOpened(const DialogState& dialog) {
     ++dialogDepth_;
     if (dialog.rawKeys) ++rawKeyDialogs_;
+    uiSettle_ = 3;
     enterUi();
 }
 
 void SdlBackend::dialogClosed(const DialogState& dialog) {
     dialogDepth_ = std::max(0, dialogDepth_ - 1);
     if (dialog.rawKeys) rawKeyDialogs_ = std::max(0, rawKeyDialogs_ - 1);
+    uiSettle_ = 3;
     leaveUi();
 }
 
 int SdlBackend::dialogFrame(DialogState& d) {
     if (!renderer_ || !imguiUp_) return -1;
-    SDL_Delay(static_cast<Uint32>(kFrameMs));
+    if (!dialogFrameDue(d)) {
+        idle();
+        return 0;
+    }
     const SDL_Rect pic = pictureRect();
     drawPictureAndMenu(false);
     const float unit = kDialogUnit * pic.h / 480.0f;

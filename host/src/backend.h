@@ -34,8 +34,11 @@ public:
     virtual void closeWindow() = 0;
     // Turns waiting platform events (and scripted input) into queued messages.
     virtual void pumpEvents() = 0;
-    // Nothing is queued: give the processor back for at most one millisecond.
+    // Nothing is queued: give the processor back until something can have changed (an event, or
+    // the next tick of the clock the programs wait on).
     virtual void idle() = 0;
+    // Ends the main thread's wait in idle() early (called from other threads).
+    virtual void wake() {}
     virtual void setCursorVisible(bool visible) = 0;
     virtual BoxAnswer messageBox(const std::string& caption, const std::string& text, BoxButtons buttons) = 0;
     virtual int screenWidth() = 0;
@@ -95,7 +98,11 @@ void resetBackend();
 std::unique_ptr<Backend> makeSdlBackend();
 std::unique_ptr<Backend> makeHeadlessBackend();
 
-// The FNV-1a hash of a frame's 320x240 RGB565 pixels (a 640x480 frame is read at every other pixel).
+// The hash of a frame's 320x240 RGB565 pixels (a 640x480 frame is read at every other pixel): each row's
+// pixels four to a 64-bit word, the first in the low bits; from 0xcbf29ce484222325, each word does
+// h = (h ^ word) * 0x100000001b3, then h ^= h >> 32.
 std::uint64_t frameHash(const std::uint16_t* pixels, int width, int height);
+// The trace line "frame <n> <hash>" of a presented frame, hashed only when the trace is read.
+void traceFrame(std::int64_t n, const std::uint16_t* pixels, int width, int height);
 
 }  // namespace host::detail

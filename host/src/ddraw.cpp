@@ -35,6 +35,76 @@ void loseVideoSurfaces() {
     for (Surface* s : videoSurfaces()) s->markLost();
 }
 
+// Row kernels of the blit, eight pixels at a time where they can. A key is the range
+// keyLow..keyLow+keySpan; (p - keyLow) <= keySpan in 16 bits tests it with one unsigned comparison.
+using Px8 = std::uint16_t __attribute__((vector_size(16)));
+
+Px8 load8(const std::uint16_t* p) {
+    Px8 v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+void store8(std::uint16_t* p, Px8 v) { std::memcpy(p, &v, sizeof v); }
+
+bool isKey(std::uint16_t p, std::uint16_t keyLow, std::uint16_t keySpan) {
+    return static_cast<std::uint16_t>(p - keyLow) <= keySpan;
+}
+// Eight pixels over eight old ones, the key's pixels leaving the old ones.
+Px8 keyed8(Px8 in, Px8 old, std::uint16_t keyLow, std::uint16_t keySpan) {
+    const Px8 key = reinterpret_cast<Px8>((in - keyLow) <= keySpan);  // all ones where the key is
+    return (old & key) | (in & ~key);
+}
+
+void keyRow(std::uint16_t* out, const std::uint16_t* in, int n, std::uint16_t keyLow, std::uint16_t keySpan) {
+    int x = 0;
+    for (; x + 8 <= n; x += 8) store8(out + x, keyed8(load8(in + x), load8(out + x), keyLow, keySpan));
+    for (; x < n; ++x) {
+        if (!isKey(in[x], keyLow, keySpan)) out[x] = in[x];
+    }
+}
+
+// Destination columns x0 .. x0+n-1 of an exact double width: column x reads source column x / 2.
+void doubleRow(std::uint16_t* out, const std::uint16_t* line, int x0, int n, bool keyed, std::uint16_t keyLow,
+               std::uint16_t keySpan) {
+    int x = 0;
+    const auto one = [&] {
+        const std::uint16_t p = line[(x0 + x) >> 1];
+        if (!keyed || !isKey(p, keyLow, keySpan)) out[x] = p;
+        ++x;
+    };
+    if (x0 & 1) one();
+    // From here x0 + x is even: sixteen destination pixels from eight source pixels.
+    for (; x + 16 <= n; x += 16) {
+        const Px8 v = load8(line + ((x0 + x) >> 1));
+        Px8 lo = __builtin_shufflevector(v, v, 0, 0, 1, 1, 2, 2, 3, 3);
+        Px8 hi = __builtin_shufflevector(v, v, 4, 4, 5, 5, 6, 6, 7, 7);
+        if (keyed) {
+            lo = keyed8(lo, load8(out + x), keyLow, keySpan);
+            hi = keyed8(hi, load8(out + x + 8), keyLow, keySpan);
+        }
+        store8(out + x, lo);
+        store8(out + x + 8, hi);
+    }
+    while (x < n) one();
+}
+
+// Any other width: the source column x * sw / dw walked by its quotient and remainder.
+void stretchRow(std::uint16_t* out, const std::uint16_t* line, int x0, int n, int sw, int dw, bool keyed,
+                std::uint16_t keyLow, std::uint16_t keySpan) {
+    const long long start = static_cast<long long>(x0) * sw;
+    int sx = static_cast<int>(start / dw);
+    int rem = static_cast<int>(start % dw);
+    for (int x = 0; x < n; ++x) {
+        const std::uint16_t p = line[sx];
+        if (!keyed || !isKey(p, keyLow, keySpan)) out[x] = p;
+        rem += sw;
+        while (rem >= dw) {
+            rem -= dw;
+            ++sx;
+        }
+    }
+}
+
 }  // namespace
 
 // ---- clipper ----
@@ -51,21 +121,6 @@ DdResult Clipper::setClipList(const std::vector<Rect>& rects) {
     hasList_ = true;
     rects_ = rects;
     return DdResult::DD_OK;
-}
-
-std::vector<Rect> Clipper::clipRects(int surfaceWidth, int surfaceHeight) const {
-    const Rect whole{0, 0, surfaceWidth, surfaceHeight};
-    std::vector<Rect> out;
-    if (hasList_) {
-        for (const Rect& r : rects_) {
-            const Rect c = intersect(r, whole);
-            if (!empty(c)) out.push_back(c);
-        }
-    } else {
-        // A window clipper: the window covers the screen, so only the surface's own edges cut.
-        out.push_back(whole);
-    }
-    return out;
 }
 
 // ---- surface ----
@@ -94,19 +149,23 @@ DdResult Surface::blt(const Rect* dest, Surface* source, const Rect* sourceRect,
     const Rect whole{0, 0, width_, height_};
     const Rect d = dest ? *dest : whole;
     if (empty(d)) return DdResult::DDERR_INVALIDRECT;
-    std::vector<Rect> clips;
+    // The rectangles the blit may touch: a clip list's, or the whole surface.
+    const Rect* clips = &whole;
+    std::size_t clipCount = 1;
     if (clipper_) {
-        clips = clipper_->clipRects(width_, height_);
-    } else {
-        if (d.left < 0 || d.top < 0 || d.right > width_ || d.bottom > height_) return DdResult::DDERR_INVALIDRECT;
-        clips.push_back(whole);
+        if (clipper_->hasList_) {
+            clips = clipper_->rects_.data();
+            clipCount = clipper_->rects_.size();
+        }
+    } else if (d.left < 0 || d.top < 0 || d.right > width_ || d.bottom > height_) {
+        return DdResult::DDERR_INVALIDRECT;
     }
 
     if (any(flags, BltFlags::DDBLT_COLORFILL)) {
         const std::uint16_t colour = fx ? fx->fillColour : 0;
-        for (const Rect& c : clips) {
-            const Rect r = intersect(d, c);
-            for (int y = r.top; y < r.bottom; ++y) std::fill(&pixels_[y * width_ + r.left], &pixels_[y * width_ + r.left] + (r.right - r.left), colour);
+        for (std::size_t i = 0; i < clipCount; ++i) {
+            const Rect r = intersect(d, intersect(clips[i], whole));
+            for (int y = r.top; y < r.bottom; ++y) std::fill_n(&pixels_[y * width_ + r.left], r.right - r.left, colour);
         }
         return DdResult::DD_OK;
     }
@@ -119,39 +178,39 @@ DdResult Surface::blt(const Rect* dest, Surface* source, const Rect* sourceRect,
         return DdResult::DDERR_INVALIDRECT;
     }
     const bool keyed = any(flags, BltFlags::DDBLT_KEYSRC) && source->hasKey_;
-    const std::uint16_t lo = source->keyLow_, hi = source->keyHigh_;
     const int dw = d.width(), dh = d.height(), sw = s.width(), sh = s.height();
 
-    // A blit within one surface reads from a copy, so overlapping rectangles come out right.
-    std::vector<std::uint16_t> copy;
+    // A blit within one surface whose rectangles overlap reads from a copy of the source rectangle, so
+    // it comes out as if all pixels were read before any was written.
     const std::uint16_t* src = source->pixels_.data();
     int srcPitch = source->width_;
-    if (source == this) {
+    int baseX = s.left, baseY = s.top;
+    if (source == this && !empty(intersect(s, d))) {
+        static std::vector<std::uint16_t> copy;  // kept between blits: no allocation once it is big enough
         copy.resize(static_cast<std::size_t>(sw) * sh);
         for (int y = 0; y < sh; ++y) std::memcpy(&copy[static_cast<std::size_t>(y) * sw], src + (s.top + y) * srcPitch + s.left, sw * 2u);
-        srcPitch = sw;
         src = copy.data();
+        srcPitch = sw;
+        baseX = baseY = 0;
     }
-    const int baseX = source == this ? 0 : s.left;
-    const int baseY = source == this ? 0 : s.top;
 
-    // Source column of every destination column, worked out once per blit.
-    std::vector<int> column(static_cast<std::size_t>(dw));
-    for (int x = 0; x < dw; ++x) column[x] = baseX + static_cast<int>(static_cast<long long>(x) * sw / dw);
-    for (const Rect& c : clips) {
-        const Rect r = intersect(d, c);
+    const std::uint16_t keyLow = source->keyLow_, keySpan = static_cast<std::uint16_t>(source->keyHigh_ - source->keyLow_);
+    for (std::size_t i = 0; i < clipCount; ++i) {
+        const Rect r = intersect(d, intersect(clips[i], whole));
+        if (empty(r)) continue;
+        const int n = r.right - r.left, x0 = r.left - d.left;
         for (int y = r.top; y < r.bottom; ++y) {
+            // Nearest pixel: destination column x reads source column x * sw / dw, rows likewise.
             const int sy = baseY + static_cast<int>(static_cast<long long>(y - d.top) * sh / dh);
-            const std::uint16_t* line = src + sy * srcPitch;
-            std::uint16_t* out = &pixels_[y * width_];
-            if (dw == sw && !keyed) {
-                std::memcpy(out + r.left, line + baseX + (r.left - d.left), (r.right - r.left) * 2u);
-                continue;
-            }
-            for (int x = r.left; x < r.right; ++x) {
-                const std::uint16_t p = line[column[x - d.left]];
-                if (keyed && p >= lo && p <= hi) continue;
-                out[x] = p;
+            const std::uint16_t* line = src + static_cast<std::ptrdiff_t>(sy) * srcPitch + baseX;
+            std::uint16_t* out = &pixels_[y * width_ + r.left];
+            if (dw == sw) {
+                if (keyed) keyRow(out, line + x0, n, keyLow, keySpan);
+                else std::memcpy(out, line + x0, n * 2u);
+            } else if (dw == 2 * sw) {
+                doubleRow(out, line, x0, n, keyed, keyLow, keySpan);
+            } else {
+                stretchRow(out, line, x0, n, sw, dw, keyed, keyLow, keySpan);
             }
         }
     }

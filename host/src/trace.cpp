@@ -58,6 +58,11 @@ std::string quoted(const std::string& text) {
     return out;
 }
 
+bool traceRead() {
+    std::lock_guard lock(traceMutex);
+    return traceTap || file();
+}
+
 void setTraceTap(void (*tap)(const std::string&)) {
     std::lock_guard lock(traceMutex);
     traceTap = tap;

@@ -9,6 +9,8 @@ void trace(const std::string& kindAndFields);
 // Quotes a text for a trace field: "..." with backslash and quote escaped, line breaks as \n.
 std::string quoted(const std::string& text);
 void flushTrace();
+// Whether anything reads the trace (a file or a tap), so costly fields can be left out otherwise.
+bool traceRead();
 // Test hook: every traced line (without its stamp) is handed to the tap too; nullptr removes it.
 void setTraceTap(void (*tap)(const std::string& kindAndFields));
 

@@ -5,6 +5,7 @@
 #include <deque>
 #include <map>
 #include <mutex>
+#include <thread>
 
 #include "backend.h"
 #include "host/clock.h"
@@ -25,6 +26,7 @@ std::deque<Message> posted;  // PostMessage: before input
 std::deque<Message> input;   // keyboard, mouse, close box
 bool quitPosted = false;
 int quitCode = 0;
+const std::thread::id mainThread = std::this_thread::get_id();  // set before main starts
 
 std::map<std::string, WindowClass> classes;  // main thread only
 std::map<WindowHandle, WindowRecord> windows;
@@ -227,8 +229,12 @@ LResult defWindowProc(WindowHandle window, std::uint32_t message, WParam, LParam
 }
 
 bool postMessage(WindowHandle window, std::uint32_t message, WParam wParam, LParam lParam) {
-    std::lock_guard lock(queueMutex);
-    posted.push_back(Message{window, message, wParam, lParam, stamp()});
+    {
+        std::lock_guard lock(queueMutex);
+        posted.push_back(Message{window, message, wParam, lParam, stamp()});
+    }
+    // A message from another thread ends the main thread's wait for events.
+    if (std::this_thread::get_id() != mainThread) detail::backend().wake();
     return true;
 }
 

@@ -11,10 +11,12 @@ namespace {
 
 // The trace's frame hash of a flat 320x240 frame.
 std::string flatFrameHash(std::uint16_t pixel) {
+    // Four pixels to a word, each word: h = (h ^ word) * 0x100000001b3, then h ^= h >> 32.
+    const std::uint64_t word = pixel * 0x0001000100010001ull;
     std::uint64_t h = 0xcbf29ce484222325ull;
-    for (int i = 0; i < 320 * 240; ++i) {
-        h = (h ^ (pixel & 0xFF)) * 0x100000001b3ull;
-        h = (h ^ (pixel >> 8)) * 0x100000001b3ull;
+    for (int i = 0; i < 320 * 240 / 4; ++i) {
+        h = (h ^ word) * 0x100000001b3ull;
+        h ^= h >> 32;
     }
     char text[32];
     std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(h));

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "host/ddraw.h"
 #include "host/gdi.h"
+#include "backend.h"
 
 namespace {
 
@@ -85,6 +88,66 @@ TEST(Blit, WithinOneSurfaceReadsTheOldPixels) {
     EXPECT_EQ(p[3], 102);
 }
 
+// The blit's meaning pixel by pixel: every destination pixel inside the clip reads source pixel
+// (x * sw / dw, y * sh / dh) of the source as it was before the blit, unless that is a key pixel.
+std::vector<std::uint16_t> referenceBlit(std::vector<std::uint16_t> dest, int width, int height,
+                                         const std::vector<std::uint16_t>& source, int sourceWidth, Rect d, Rect s,
+                                         bool keyed, std::uint16_t keyLow, std::uint16_t keyHigh) {
+    for (int y = std::max(d.top, 0); y < std::min(d.bottom, height); ++y) {
+        for (int x = std::max(d.left, 0); x < std::min(d.right, width); ++x) {
+            const int sx = s.left + (x - d.left) * s.width() / d.width();
+            const int sy = s.top + (y - d.top) * s.height() / d.height();
+            const std::uint16_t p = source[sy * sourceWidth + sx];
+            if (!keyed || p < keyLow || p > keyHigh) dest[y * width + x] = p;
+        }
+    }
+    return dest;
+}
+
+TEST(Blit, EveryShapeOfBlitMatchesThePixelByPixelMeaning) {
+    // Source widths against destination widths: same size, exact double (odd and even starts),
+    // other stretches and shrinks; each in many places, half of them hanging over an edge.
+    const std::pair<int, int> widths[] = {{16, 16}, {37, 37}, {9, 18}, {20, 40}, {12, 30}, {30, 12}, {7, 8}, {40, 21}};
+    std::uint32_t seed = 12345;
+    const auto next = [&](int n) {
+        seed = seed * 1103515245u + 12345u;
+        return static_cast<int>((seed >> 16) % static_cast<std::uint32_t>(n));
+    };
+    const int W = 64, H = 40;
+    for (const auto& [sw, dw] : widths) {
+        for (int trial = 0; trial < 96; ++trial) {
+            const bool self = trial % 3 == 2, keyed = trial % 2 == 1;
+            Surfaces s(W, H, W, H);
+            std::shared_ptr<host::Clipper> clip;
+            s.dd->createClipper(clip);
+            clip->setClipList({Rect{0, 0, W, H}});
+            s.dest->setClipper(clip);
+            s.source->setClipper(clip);
+            host::LockedSurface l;
+            s.dest->lock(nullptr, l);
+            for (int i = 0; i < W * H; ++i) l.pixels[i] = static_cast<std::uint16_t>(0x8000 + i);
+            s.dest->unlock();
+            host::Surface* target = self ? s.source.get() : s.dest.get();
+            // Key values fall inside the source pattern (100 + 10y + x), so some pixels are keyed.
+            const std::uint16_t keyLow = static_cast<std::uint16_t>(100 + next(300)), keyHigh = keyLow + next(40);
+            s.source->setColorKey(keyLow, keyHigh);
+            const int sh = 1 + next(H / 2), dh = 1 + next(H);
+            const Rect src{next(W - sw + 1), next(H - sh + 1), 0, 0};
+            const Rect from{src.left, src.top, src.left + sw, src.top + sh};
+            const int dx = next(W + dw) - dw / 2, dy = next(H + dh) - dh / 2;
+            const Rect to{dx, dy, dx + dw, dy + dh};
+            const std::vector<std::uint16_t> before(target->pixels(), target->pixels() + W * H);
+            const std::vector<std::uint16_t> sourcePixels(s.source->pixels(), s.source->pixels() + W * H);
+            const auto expected = referenceBlit(before, W, H, sourcePixels, W, to, from, keyed, keyLow, keyHigh);
+            ASSERT_EQ(target->blt(&to, s.source.get(), &from, keyed ? BltFlags::DDBLT_KEYSRC : BltFlags::DDBLT_ROP),
+                      DdResult::DD_OK);
+            const std::vector<std::uint16_t> after(target->pixels(), target->pixels() + W * H);
+            ASSERT_EQ(after, expected) << sw << "->" << dw << " trial " << trial << (self ? " within one surface" : "")
+                                       << (keyed ? " keyed" : "") << " to " << to.left << "," << to.top;
+        }
+    }
+}
+
 TEST(Gdi, StretchDibitsOf8And24Bits) {
     // A 2x2 bottom-up DIB: the stored first row is the bottom one.
     host::DibInfo eight;
@@ -124,6 +187,38 @@ TEST(Gdi, MemoryBitmapsAndStockBrushes) {
     EXPECT_EQ(bitmap->pixels[5], host::colorRefToRgb565(host::rgb(128, 128, 128)));
     EXPECT_EQ(memory->getPixel(3, 0), host::CLR_INVALID);
     EXPECT_EQ(memory->setPixel(-1, 0, host::rgb(1, 1, 1)), host::CLR_INVALID);
+}
+
+}  // namespace
+
+namespace {
+
+// The frame hash as the trace line documents it, word by word.
+std::uint64_t documentedFrameHash(const std::vector<std::uint16_t>& picture) {  // 320x240
+    std::uint64_t h = 0xcbf29ce484222325ull;
+    for (std::size_t i = 0; i < picture.size(); i += 4) {
+        std::uint64_t word = 0;
+        for (int k = 0; k < 4; ++k) word |= std::uint64_t{picture[i + k]} << (16 * k);
+        h = (h ^ word) * 0x100000001b3ull;
+        h ^= h >> 32;
+    }
+    return h;
+}
+
+TEST(FrameHash, FollowsItsDefinitionAtBothDisplaySizes) {
+    std::vector<std::uint16_t> picture(320 * 240), doubled(640 * 480);
+    for (int y = 0; y < 240; ++y)
+        for (int x = 0; x < 320; ++x) {
+            const auto p = static_cast<std::uint16_t>(x * 131 + y * 977 + (x * y) % 7);
+            picture[y * 320 + x] = p;
+            // Only the even pixels of even rows are read; the others differ so that reading them shows.
+            for (int d = 0; d < 4; ++d) doubled[(2 * y + d / 2) * 640 + 2 * x + d % 2] = d ? static_cast<std::uint16_t>(~p) : p;
+        }
+    const std::uint64_t expected = documentedFrameHash(picture);
+    EXPECT_EQ(host::detail::frameHash(picture.data(), 320, 240), expected);
+    EXPECT_EQ(host::detail::frameHash(doubled.data(), 640, 480), expected);
+    picture[320 * 240 - 1] ^= 1;
+    EXPECT_NE(host::detail::frameHash(picture.data(), 320, 240), expected);
 }
 
 }  // namespace

@@ -84,10 +84,9 @@ class Clipper {
 public:
     DdResult setWindow(WindowHandle window);
     DdResult setClipList(const std::vector<Rect>& rects);
-    // The rectangles a blit onto a surface of this size may touch.
-    std::vector<Rect> clipRects(int surfaceWidth, int surfaceHeight) const;
 
 private:
+    friend class Surface;  // a blit walks the list in place
     WindowHandle window_ = 0;
     bool hasList_ = false;
     std::vector<Rect> rects_;

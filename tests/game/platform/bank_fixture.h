@@ -14,6 +14,7 @@
 #include "platform/startup.h"
 #include "settings.h"
 #include "backend.h"
+#include "../headless/headless_backend.h"
 #include "support/test_dir.h"
 #include <stdlib.h>
 
@@ -88,6 +89,7 @@ protected:
         setenv("ZINDLE_FAULT", faults, 1);
         host::detail::reloadSettings();
         host::detail::resetBackend();
+        dynamic_cast<host::detail::HeadlessBackend&>(host::detail::backend()).keepFrames();
         ASSERT_EQ(initDirectDraw(0), 1);
     }
     void openBank(const std::vector<TestPicture>& pictures) {
