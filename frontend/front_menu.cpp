@@ -11,6 +11,7 @@
 #include "front_resources.h"
 #include "front_screen.h"
 #include "front_sound.h"
+#include "host/dialog.h"
 #include "host/mci.h"
 #include "host/process.h"
 #include "host/registry.h"
@@ -215,13 +216,18 @@ host::LResult frontMenuDlgProc(WindowHandle dialog, std::uint32_t message, host:
 
 int frontMain() {
     setLanguage(userLanguage());
+    host::setDialogScript(currentLanguage() == Language::Japanese ? host::DialogScript::Japanese
+                                                                  : host::DialogScript::Latin);
     if (isOldWindows()) {
         host::messageBox(0, loadString(4), loadString(2), host::BoxButtons::Ok);
         return 0;
     }
     frontTitle = loadString(1);
     if (anotherFrontEndRuns()) {
+        // The running one comes to the front (once its window is up) and this one ends.
         host::detail::trace("log another front end runs");
+        const WindowHandle other = host::findWindow("ZE2Start", frontTitle);
+        if (other) host::setForegroundWindow(other);
         return 0;
     }
     if (!loadRegistryApi()) return 0;

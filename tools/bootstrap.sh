@@ -10,7 +10,7 @@ PACKAGES=(
   libsdl2-dev libsdl2-mixer-dev libimgui-dev libstb-dev libenet-dev
   libcairo2-dev libfreetype-dev fonts-dejavu-core libvorbis-dev libpng-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth x11-utils xdotool openbox
+  xvfb xauth x11-utils xdotool openbox fonts-ipafont-gothic
 )
 
 install_packages() {

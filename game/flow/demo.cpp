@@ -13,6 +13,7 @@
 #include "platform/display.h"
 #include "platform/edition.h"
 #include "platform/game_state.h"
+#include "platform/music.h"
 #include "platform/pictures.h"
 #include "platform/sound.h"
 #include "platform/startup.h"
@@ -93,6 +94,11 @@ void runTwoFieldDemo(bool vsRules) {
 
 }  // namespace
 
+DemoExit::~DemoExit() {
+    stopMusic(0);
+    continueOffer = 0;
+}
+
 VsDemoStage vsCpuDemoStage(std::int16_t drawn) {
     VsDemoStage s{drawn, 2, 0};
     if (drawn > 10) {
@@ -163,6 +169,7 @@ bool playSingleFieldScene(const SingleFieldScene& scene) {
 
 void runPuzzleDemo() {
     const AttractSceneTrace trace("puzzle demo");
+    const DemoExit demoExit;
     showNowLoading();
     loadSprites(280, 447);
     loadSprites(843, 848);
@@ -186,6 +193,7 @@ void runPuzzleDemo() {
 
 void runVsCpuDemo() {
     const AttractSceneTrace trace("vs cpu demo");
+    const DemoExit demoExit;
     playMode = 1;
     playLevel = 2;
     const VsDemoStage s = vsCpuDemoStage(static_cast<std::int16_t>(pickRandom(1, 13)));
@@ -200,6 +208,7 @@ void runVsCpuDemo() {
 
 void runVsDemo() {
     const AttractSceneTrace trace("vs demo");
+    const DemoExit demoExit;
     playMode = 1;
     playLevel = 2;
     roundNumber = 1;

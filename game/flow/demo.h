@@ -15,6 +15,15 @@ VsDemoStage vsCpuDemoStage(std::int16_t drawn);
 // "DEMONSTRATION" blinks: shown on the frames whose frame count / 4 is odd.
 inline bool demoCaptionShown(std::int32_t frameCount) { return (frameCount / 4) % 2 == 1; }
 
+// Held by every demonstration for its whole run: however it ends, the music stops and a continue it
+// offered ends with it, so neither the count-down's music nor its continue key outlives the scene.
+struct DemoExit {
+    DemoExit() = default;
+    DemoExit(const DemoExit&) = delete;
+    DemoExit& operator=(const DemoExit&) = delete;
+    ~DemoExit();
+};
+
 // The two-field demonstration with the VS rules; nothing calls it.
 void runVsDemo();
 

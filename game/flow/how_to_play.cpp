@@ -170,6 +170,7 @@ void moveDriftBubble(DriftBubble& b) {
 
 void runHowToPlayDemo() {
     const AttractSceneTrace trace("how to play");
+    const DemoExit demoExit;
     showNowLoading();
     loadPictures(true);
     finishLoading();

@@ -108,7 +108,8 @@ void countDown(PlayerRecord& p, std::int32_t clock, Mode mode) {
         playSound(Sfx::Confirm);
         roundOver = 1;
         roundResult = 0;
-        if (mode != Mode::Vs) --credits;
+        // A demonstration's continue is only shown: it never spends a credit.
+        if (mode != Mode::Vs && attractMode == 0) --credits;
         return;
     }
     const bool skip = players[0].inputCode == 11 || players[1].inputCode == 11;

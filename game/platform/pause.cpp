@@ -1,5 +1,6 @@
 #include "platform/pause.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "host/ddraw.h"
@@ -44,6 +45,18 @@ void freezeScreen() {
     disableFlip();
     if (surfaceDc) logDirectDrawError(static_cast<std::uint32_t>(primarySurface->releaseDC(surfaceDc)));
     flipToGdiSurface();
+
+    // The window shows the frozen picture from now on, and again at every repaint.
+    host::DeviceContext* windowDc = host::getWindowDC(mainWindow);
+    if (!windowDc) {
+        logTrace("fail get GDI hdc");
+        return;
+    }
+    if (keepPict) {
+        windowDc->bitBlt(0, 0, std::min(640, keepPict->width()), std::min(480, keepPict->height()), *keepPict, 0, 0,
+                         host::SRCCOPY);
+    }
+    host::releaseWindowDC(mainWindow, windowDc);
 }
 
 // Lets go of the snapshot taken by freezeScreen.
@@ -54,6 +67,17 @@ void thawScreen() {
 }
 
 }  // namespace
+
+void paintFrozenScreen(host::DeviceContext& window) {
+    if (!keepPict) return;
+    // Below the menu bar: the bar takes m + 1 rows of the window on top of the picture, none when
+    // the menu is drawn over the picture (m = 0).
+    const int m = host::systemMetric(host::SM_CYMENUSIZE);
+    const int top = m > 0 ? m + 1 : 0;
+    const int width = std::min(640, keepPict->width());
+    const int height = std::min(480 - m, keepPict->height() - top);
+    if (width > 0 && height > 0) window.bitBlt(0, 0, width, height, *keepPict, 0, top, host::SRCCOPY);
+}
 
 int PauseLoop(int startedHere) {
     pauseStartedHere = startedHere;

@@ -2,6 +2,7 @@
 #pragma once
 #include <cstdint>
 
+#include "host/gdi.h"
 #include "host/menu.h"
 
 // The pause menu while a pause runs, else 0.
@@ -15,3 +16,5 @@ extern std::int32_t pauseStartedHere;
 int PauseLoop(int startedHere = 1);
 // One step of the pause's loop.
 void stepPauseLoop();
+// A repaint of the window while paused: the frozen picture into the window's context.
+void paintFrozenScreen(host::DeviceContext& window);

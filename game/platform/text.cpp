@@ -7,6 +7,7 @@
 #include "platform/game_state.h"
 #include "platform/music.h"
 #include "platform/pictures.h"
+#include "play/objects.h"
 
 namespace {
 
@@ -78,8 +79,17 @@ void drawFontText(int x, int y, const char* text) {
     }
 }
 
-// Until the bubble objects are built: the letters are not spawned.
-void spawnText16Centred(int, int, const char*) {}
+void spawnText16Centred(int x, int y, const char* text) {
+    if (!text) return;
+    const int n = length(text);
+    for (int i = 0; text[i]; ++i) {
+        const int p = glyph(static_cast<signed char>(text[i]), '0', 'Z', 33);
+        if (p < 0) continue;
+        // A letter that finds no free slot is simply not shown.
+        spawnFreeObject(14, static_cast<std::int16_t>(x + 8 - 8 * n + 16 * i), static_cast<std::int16_t>(y), 2,
+                        static_cast<std::int16_t>(p), 1);
+    }
+}
 
 void drawCreditLabel() {
     char text[24];

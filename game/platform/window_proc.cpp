@@ -22,6 +22,7 @@ std::int32_t menuGameStart = 0;
 std::int32_t menuNetwork = 0;
 std::int32_t menuReturnToDemo = 0;
 std::int32_t mouseX = 0;
+std::uint32_t mouseMoves = 0;
 
 namespace {
 
@@ -190,6 +191,12 @@ host::LResult platformWndProc(host::WindowHandle window, std::uint32_t message, 
                               host::LParam lParam) {
     inputSeen = 0;
     switch (message) {
+    case host::WM_PAINT: {
+        host::DeviceContext* dc = host::beginPaint(window);
+        if (paused && dc) paintFrozenScreen(*dc);
+        host::endPaint(window, dc);
+        break;
+    }
     case host::WM_ACTIVATE: {
         const auto state = wParam & 0xFFFF;
         if (state == 1 || state == 2) acquireInputDevice();  // WA_ACTIVE, WA_CLICKACTIVE
@@ -220,6 +227,7 @@ host::LResult platformWndProc(host::WindowHandle window, std::uint32_t message, 
     }
     case host::WM_MOUSEMOVE:
         mouseX = static_cast<std::int16_t>(lParam & 0xFFFF);
+        ++mouseMoves;
         break;
     case host::WM_LBUTTONDOWN:
         // While the pause menu is up a click is the menu's own, never a fire.

@@ -21,6 +21,9 @@ struct FileMenuState {
 void setFileMenu(const FileMenuState& state);
 // The last horizontal mouse position, in display pixels, kept for the mouse aim.
 extern std::int32_t mouseX;
+// How many moves of the mouse the window has seen, so the mouse aim can tell a moved mouse from a
+// position it already had.
+extern std::uint32_t mouseMoves;
 
 // Commands of the pause menu.
 enum MenuCommand : std::uint32_t {

@@ -118,6 +118,14 @@ void updateMouseAim(std::int16_t who) {
     if (who < 0 || who > 1 || options.keys[who].keySet != kMouseKeySet) return;
     PlayerRecord& p = players[who];
     if (p.inputCode == 1) return;
+    // Every round starts with the launcher at its own angle: it follows the mouse only once the
+    // mouse has moved in this round, so an old position neither swings it nor sounds a turn.
+    static std::uint32_t movesAtRoundStart[2] = {0, 0};
+    if (p.frameCount <= 1) movesAtRoundStart[who] = mouseMoves;
+    if (mouseMoves == movesAtRoundStart[who]) {
+        p.inputCode = 0;
+        return;
+    }
     const std::int32_t w = displayRect.right > 0 ? displayRect.right : 1;
     std::int32_t x = mouseX < 0 ? 0 : (mouseX >= w ? w - 1 : mouseX);
     std::int32_t t = 61 - (x * 61) / w;

@@ -161,6 +161,8 @@ void SdlBackend::handle(const SDL_Event& e) {
     case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_CLOSE) {
             queueInput(WM_CLOSE, 0, 0);
+        } else if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+            invalidateWindow();
         } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
             queueInput(WM_ACTIVATEAPP, 1, 0);
             queueInput(WM_ACTIVATE, 1, 0);  // WA_ACTIVE
@@ -296,20 +298,44 @@ void SdlBackend::showPicture() {
     }
 }
 
-void SdlBackend::present(const std::uint16_t* pixels, int width, int height) {
-    ++frames_;
-    if (!renderer_ || !pixels) return;
-    traceFrame(frames_, pixels, width, height);  // where a trace is read: start-up timing
+bool SdlBackend::intoTexture(const std::uint16_t* pixels, int width, int height) {
+    if (!renderer_ || !pixels) return false;
     if (!texture_ || textureW_ != width || textureH_ != height) {
         if (texture_) SDL_DestroyTexture(texture_);
         texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STREAMING, width, height);
         textureW_ = width;
         textureH_ = height;
     }
-    if (!texture_) return;
+    if (!texture_) return false;
     SDL_UpdateTexture(texture_, nullptr, pixels, width * 2);
+    return true;
+}
+
+void SdlBackend::present(const std::uint16_t* pixels, int width, int height) {
+    ++frames_;
+    if (!renderer_ || !pixels) return;
+    traceFrame(frames_, pixels, width, height);  // where a trace is read: start-up timing
+    if (!intoTexture(pixels, width, height)) return;
     showPicture();
     SDL_RenderPresent(renderer_);
+}
+
+void SdlBackend::paintWindow(const std::uint16_t* pixels, int width, int height) {
+    if (!intoTexture(pixels, width, height)) return;
+    if (uiMode_) {
+        lastUiFrame_ = 0;  // the menu draws the picture under itself, at once
+        renderUi();
+        return;
+    }
+    showPicture();
+    SDL_RenderPresent(renderer_);
+}
+
+void SdlBackend::raiseWindow() {
+    if (!window_) return;
+    SDL_RestoreWindow(window_);
+    SDL_RaiseWindow(window_);
+    SDL_SetWindowInputFocus(window_);
 }
 
 // An ICON or BITMAP resource (a BMP file; 32-bit ones carry alpha), or nullptr.

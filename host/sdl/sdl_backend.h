@@ -2,6 +2,7 @@
 #pragma once
 #include <SDL.h>
 
+#include <bitset>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -32,6 +33,7 @@ public:
 
     void present(const std::uint16_t* pixels, int width, int height) override;
     std::int64_t presentedFrames() const override { return frames_; }
+    void paintWindow(const std::uint16_t* pixels, int width, int height) override;
     bool takeSurfaceLoss() override {
         const bool lost = surfacesLost_;
         surfacesLost_ = false;
@@ -43,6 +45,7 @@ public:
     int joystickCount() override;
     bool readJoystick(int index, std::int32_t& x, std::int32_t& y, std::uint32_t& buttons) override;
     bool windowActive() override;
+    void raiseWindow() override;
 
     void menuChanged(const MenuModel* menu, bool attached) override;
     void dialogOpened(const DialogState& dialog) override;
@@ -65,6 +68,8 @@ private:
     SDL_Rect pictureRect() const;  // where the picture is shown in the window's pixels
     SDL_Point windowToPicture(int x, int y) const;
     void showPicture();  // clears the window and draws the last frame into pictureRect
+    // Puts a picture into the texture (made anew for a new size); false when there is none.
+    bool intoTexture(const std::uint16_t* pixels, int width, int height);
     // Menus and dialogs (sdl_ui.cpp): Dear ImGui over the frozen picture.
     bool uiEvent(const SDL_Event& e);  // true when the event belongs to the menu or dialog
     void renderUi();                   // the menu bar over the frozen picture, while one is attached
@@ -101,6 +106,7 @@ private:
     const MenuModel* menu_ = nullptr;
     int dialogDepth_ = 0;
     int rawKeyDialogs_ = 0;  // open dialogs that read the keys themselves
+    std::bitset<SDL_NUM_SCANCODES> menuHeldKeys_;  // pressed while a menu was open: their release is the menu's too
     std::uint64_t lastUiFrame_ = 0;
     int uiSettle_ = 0;  // dialog frames still to draw after an interface event
     std::int64_t framesAtDialogDraw_ = -1;

@@ -5,16 +5,42 @@
 #include <imgui_impl_sdlrenderer.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
 #include "../src/queue.h"
+#include "../src/trace.h"
 #include "../src/ui_model.h"
 #include "sdl_backend.h"
 
 namespace host::detail {
 namespace {
+
+// Japanese dialogs need a font with their glyphs: the Gothic faces of the Debian packages.
+constexpr const char* kJapaneseFonts[] = {
+    "/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf",
+    "/usr/share/fonts/truetype/fonts-japanese-gothic.ttf",
+    "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc",
+};
+constexpr float kJapaneseFontPixels = 11.0f;
+
+// The interface font for the dialogs' writing; ImGui's own font for Latin text.
+void loadDialogFont() {
+    if (dialogScript() != DialogScript::Japanese) return;
+    ImGuiIO& io = ImGui::GetIO();
+    for (const char* path : kJapaneseFonts) {
+        if (std::FILE* f = std::fopen(path, "rb")) {
+            std::fclose(f);
+            if (io.Fonts->AddFontFromFileTTF(path, kJapaneseFontPixels, nullptr, io.Fonts->GetGlyphRangesJapanese())) {
+                trace("dialog-font " + quoted(path));
+                return;
+            }
+        }
+    }
+    std::fprintf(stderr, "No Japanese font found; install fonts-ipafont-gothic\n");
+}
 
 // Dialog units of the game's dialogs in pixels of the 640x480 picture.
 constexpr float kDialogUnit = 2.0f;
@@ -93,11 +119,24 @@ bool SdlBackend::uiEvent(const SDL_Event& e) {
     const bool mouse = e.type == SDL_MOUSEMOTION || e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP ||
                        e.type == SDL_MOUSEWHEEL;
     const bool key = e.type == SDL_KEYDOWN || e.type == SDL_KEYUP || e.type == SDL_TEXTINPUT;
-    // A dialog takes all the mouse and keyboard; the menu bar only what it is using.
+    // A dialog takes all the mouse and keyboard; the menu bar only what it is using. The bar keeps
+    // ImGui's keyboard focus once used, so its keys are its own only while one of its menus is
+    // open (and their releases, which come after the menu closed): otherwise Esc, which ends the
+    // pause when it is let go, would never reach the game, or would end it while closing a menu.
     if (dialogDepth_ > 0) return mouse || key;
     if (mouse) return io.WantCaptureMouse;
-    if (key) return io.NavActive || io.WantCaptureKeyboard;
-    return false;
+    if (!key) return false;
+    const bool menuOpen = ImGui::IsPopupOpen("", ImGuiPopupFlags_AnyPopup);
+    if (e.type == SDL_TEXTINPUT) return menuOpen;
+    const auto code = static_cast<std::size_t>(e.key.keysym.scancode);
+    if (code >= menuHeldKeys_.size()) return menuOpen;
+    if (e.type == SDL_KEYDOWN) {
+        menuHeldKeys_[code] = menuHeldKeys_[code] || menuOpen;
+        return menuHeldKeys_[code];
+    }
+    const bool held = menuHeldKeys_[code];
+    menuHeldKeys_[code] = false;
+    return held;
 }
 
 void SdlBackend::enterUi() {
@@ -109,6 +148,7 @@ void SdlBackend::enterUi() {
         io.IniFilename = nullptr;
         io.ConfigFlags |= ImGuiConfigFlags_NavEnableKeyboard | ImGuiConfigFlags_NoMouseCursorChange;
         ImGui::StyleColorsClassic();
+        loadDialogFont();
         ImGui_ImplSDL2_InitForSDLRenderer(window_);
         ImGui_ImplSDLRenderer_Init(renderer_);
         imguiUp_ = true;
@@ -204,6 +244,7 @@ void SdlBackend::menuChanged(const MenuModel* menu, bool attached) {
         enterUi();
         lastUiFrame_ = 0;
     } else {
+        menuHeldKeys_.reset();
         leaveUi();
     }
 }

@@ -47,6 +47,9 @@ public:
     // ---- display ----
     // Shows one frame of RGB565 pixels (width x height, rows packed). Counts presented frames.
     virtual void present(const std::uint16_t* pixels, int width, int height) = 0;
+    // Shows the window's own picture (GDI's, while its surface is in front) in place of the last
+    // frame; not a presented frame.
+    virtual void paintWindow(const std::uint16_t* pixels, int width, int height) { (void)pixels, (void)width, (void)height; }
     // Presented frames so far (the input script's frame numbers count these).
     virtual std::int64_t presentedFrames() const = 0;
     // The display mode's size (640x480 or 320x240): the logical size the frames are shown at.
@@ -69,6 +72,8 @@ public:
         (void)index, (void)x, (void)y, (void)buttons;
         return false;
     }
+    // Brings the program's window to the front with the keyboard focus.
+    virtual void raiseWindow() {}
     // Whether the program's window is the active one (devices can be acquired only then).
     virtual bool windowActive() { return true; }
 

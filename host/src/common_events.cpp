@@ -6,6 +6,7 @@
 #include "backend.h"
 #include "queue.h"
 #include "settings.h"
+#include "window_finder.h"
 
 namespace host::detail {
 void pumpVideo();  // mci_video.cpp
@@ -29,6 +30,7 @@ void installTerminationHandler() {
 }
 
 void pumpCommonEvents() {
+    answerFinders();
     pumpCdAudio();
     pumpVideo();
     if (mainWindowHandle() == 0) return;

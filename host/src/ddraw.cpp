@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "backend.h"
+#include "queue.h"
 #include "settings.h"
 
 namespace host {
@@ -311,6 +312,7 @@ DdResult DirectDraw::setDisplayMode(int width, int height, int bitsPerPixel) {
     modeW_ = width;
     modeH_ = height;
     detail::backend().setDisplayMode(width, height);
+    detail::setWindowPictureSize(width, height);
     return DdResult::DD_OK;
 }
 

@@ -99,7 +99,15 @@ void runModal(detail::DialogState& d, LParam initParam) {
 
 }  // namespace
 
+namespace {
+DialogScript script = DialogScript::Latin;
+}  // namespace
+
+void setDialogScript(DialogScript s) { script = s; }
+
 namespace detail {
+
+DialogScript dialogScript() { return script; }
 
 BoxAnswer runMessageBox(const std::string& caption, const std::string& text, BoxButtons buttons) {
     auto& b = backend();

@@ -65,6 +65,7 @@ bool DeviceContext::fillRect(const Rect& rect, ColorRef colour) {
     const int r = std::min(target_.width, rect.right), b = std::min(target_.height, rect.bottom);
     const std::uint16_t p = colorRefToRgb565(colour);
     for (int y = t; y < b; ++y) std::fill(target_.pixels + y * target_.pitch + l, target_.pixels + y * target_.pitch + std::max(l, r), p);
+    drawn_ = true;
     return true;
 }
 
@@ -77,6 +78,7 @@ ColorRef DeviceContext::setPixel(int x, int y, ColorRef colour) {
     if (!inside(target_, x, y) || colour == CLR_INVALID) return CLR_INVALID;
     const std::uint16_t p = colorRefToRgb565(colour);
     target_.pixels[y * target_.pitch + x] = p;
+    drawn_ = true;
     return rgb565ToColorRef(p);
 }
 
@@ -110,6 +112,7 @@ int DeviceContext::stretchDIBits(int dx, int dy, int dw, int dh, int sx, int sy,
             out[tx] = colorRefToRgb565(c);
         }
     }
+    drawn_ = true;
     return sh;
 }
 
@@ -131,6 +134,7 @@ bool DeviceContext::stretchBlt(int dx, int dy, int dw, int dh, const DeviceConte
             target_.pixels[ty * target_.pitch + tx] = line[static_cast<long long>(x) * sw / dw];
         }
     }
+    drawn_ = true;
     return true;
 }
 

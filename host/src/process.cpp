@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <thread>
 
+#include "host/system.h"
 #include "trace.h"
 
 extern char** environ;
@@ -21,10 +22,14 @@ bool isExecutableFile(const std::string& path) {
     return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::access(path.c_str(), X_OK) == 0;
 }
 
-// The file that `program` names: itself when it holds a '/', else the first match along PATH.
+// The file that `program` names: itself when it holds a '/', else the one beside our own program
+// (the programs of the system are delivered together), else the first match along PATH.
 std::string resolve(const std::string& program) {
     if (program.empty()) return {};
     if (program.find('/') != std::string::npos) return isExecutableFile(program) ? program : std::string{};
+    const std::string self = modulePath();
+    const std::string beside = self.substr(0, self.rfind('/') + 1) + program;
+    if (!self.empty() && isExecutableFile(beside)) return beside;
     const char* path = std::getenv("PATH");
     std::string dirs = path ? path : "/usr/bin:/bin";
     std::size_t start = 0;

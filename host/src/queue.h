@@ -12,6 +12,12 @@ WindowHandle mainWindowHandle();
 // follows it as a peek would). False when there is none.
 bool takePostedMessage(Message& out);
 bool takeInputMessage(Message& out);
+// The main window's picture was lost (exposed, resized): a WM_PAINT is taken once nothing else
+// waits. A repaint (beginPaint) makes it valid again.
+void invalidateWindow();
+void validateWindow();
+// The main window's picture has the display mode's size.
+void setWindowPictureSize(int width, int height);
 // Test hook: empties both queues and forgets the key state, classes and windows.
 void resetWindowState();
 

@@ -26,6 +26,7 @@ Settings readSettings() {
     s.inputPath = envOr("ZINDLE_INPUT");
     s.capture = envOr("ZINDLE_CAPTURE");
     s.logPath = envOr("ZINDLE_LOG");
+    s.winver = envOr("ZINDLE_WINVER", "NT 4.0");
     std::string run = envOr("ZINDLE_RUN_MS");
     if (!run.empty()) {
         char* end = nullptr;

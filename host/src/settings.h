@@ -16,6 +16,7 @@ struct Settings {
     std::string logPath;         // ZINDLE_LOG ("-" = standard error)
     std::int64_t runMs = -1;     // ZINDLE_RUN_MS, -1 when unset
     std::vector<std::string> faults;  // ZINDLE_FAULT, split at commas
+    std::string winver;          // ZINDLE_WINVER: the platform the version word reports ("NT 4.0")
 };
 
 const Settings& settings();

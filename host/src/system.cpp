@@ -12,6 +12,7 @@
 #include "backend.h"
 #include "settings.h"
 #include "trace.h"
+#include "window_finder.h"
 
 namespace host {
 namespace {
@@ -78,6 +79,7 @@ bool writeFileAtomically(const std::string& path, const void* data, std::size_t 
 void exitProcess(int code) {
     detail::trace("exit " + std::to_string(code));
     detail::flushTrace();
+    detail::stopListening();
     detail::backend().shutdown();
     std::fflush(nullptr);
     std::_Exit(code);
@@ -100,6 +102,46 @@ void debugOutput(const std::string& text) {
     }
 }
 
-std::uint32_t versionWord() { return 0x00000004u; }
+namespace {
+
+// "<family> [<major>[.<minor>]]": the NT family ("NT"), the consumer family ("95", its later
+// releases given by their version, e.g. "95 4.90"), or the 32-bit layer over an older system
+// ("Win32s"). The word holds the major version in its low byte, the minor in the next one, and its
+// top bit set for every family but NT.
+bool parseVersionWord(const std::string& text, std::uint32_t& out) {
+    const std::size_t space = text.find(' ');
+    const std::string family = text.substr(0, space);
+    unsigned major = 4, minor = 0;
+    bool consumer = true;
+    if (family == "NT") {
+        consumer = false;
+    } else if (family == "Win32s") {
+        major = 3;
+        minor = 10;
+    } else if (family != "95") {
+        return false;
+    }
+    if (space != std::string::npos) {
+        const std::string number = text.substr(space + 1);
+        char dot = '.';
+        char rest = 0;
+        minor = 0;
+        const int n = std::sscanf(number.c_str(), "%u%c%u%c", &major, &dot, &minor, &rest);
+        if (n < 1 || n == 2 || n > 3 || dot != '.' || major > 255 || minor > 255) return false;
+    }
+    out = major | (minor << 8) | (consumer ? 0x80000000u : 0u);
+    return true;
+}
+
+}  // namespace
+
+std::uint32_t versionWord() {
+    std::uint32_t word = 0;
+    if (parseVersionWord(detail::settings().winver, word)) return word;
+    static bool told = false;
+    if (!told) std::fprintf(stderr, "ZINDLE_WINVER: cannot read \"%s\"; using NT 4.0\n", detail::settings().winver.c_str());
+    told = true;
+    return 0x00000004u;
+}
 
 }  // namespace host

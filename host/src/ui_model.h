@@ -27,6 +27,8 @@ struct MenuModel {
 
 // The menu attached to the main window, or nullptr.
 const MenuModel* attachedMenu();
+// The writing the program's dialogs are in (setDialogScript).
+DialogScript dialogScript();
 
 struct ControlState {
     ControlKind kind = ControlKind::Text;

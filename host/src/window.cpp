@@ -11,6 +11,7 @@
 #include "host/clock.h"
 #include "queue.h"
 #include "ui_model.h"
+#include "window_finder.h"
 
 namespace host {
 namespace {
@@ -26,10 +27,14 @@ std::deque<Message> posted;  // PostMessage: before input
 std::deque<Message> input;   // keyboard, mouse, close box
 bool quitPosted = false;
 int quitCode = 0;
+bool paintWanted = false;  // the main window waits for a repaint
 const std::thread::id mainThread = std::this_thread::get_id();  // set before main starts
 
 std::map<std::string, WindowClass> classes;  // main thread only
 std::map<WindowHandle, WindowRecord> windows;
+// Windows of other programs that findWindow answered for, by their handles (kForeignWindow set).
+constexpr WindowHandle kForeignWindow = 0x40000000u;
+std::map<WindowHandle, WindowRecord> foreignWindows;
 WindowHandle mainHandle = 0;
 WindowHandle nextHandle = 1;
 int cursorCount = 0;
@@ -41,6 +46,12 @@ std::uint32_t stamp() { return static_cast<std::uint32_t>(detail::backend().peek
 bool takeOne(Message& out, bool remove) {
     std::lock_guard lock(queueMutex);
     std::deque<Message>* q = !posted.empty() ? &posted : !input.empty() ? &input : nullptr;
+    if (!q && paintWanted && mainHandle != 0) {
+        // A repaint comes only when nothing else waits, and once however often the window was exposed.
+        out = Message{mainHandle, WM_PAINT, 0, 0, stamp()};
+        if (remove) paintWanted = false;
+        return true;
+    }
     if (!q) {
         if (!quitPosted) return false;
         out = Message{0, WM_QUIT, static_cast<WParam>(quitCode), 0, stamp()};
@@ -86,6 +97,16 @@ void queueInput(std::uint32_t message, WParam wParam, LParam lParam) {
 
 WindowHandle mainWindowHandle() { return mainHandle; }
 
+void invalidateWindow() {
+    std::lock_guard lock(queueMutex);
+    paintWanted = true;
+}
+
+void validateWindow() {
+    std::lock_guard lock(queueMutex);
+    paintWanted = false;
+}
+
 bool takePostedMessage(Message& out) {
     std::lock_guard lock(queueMutex);
     if (posted.empty()) return false;
@@ -110,8 +131,11 @@ void resetWindowState() {
     posted.clear();
     input.clear();
     quitPosted = false;
+    paintWanted = false;
     classes.clear();
     windows.clear();
+    foreignWindows.clear();
+    stopListening();
     mainHandle = 0;
     nextHandle = 1;
     cursorCount = 0;
@@ -134,7 +158,10 @@ WindowHandle createWindow(const std::string& className, const std::string& capti
     if (first && !detail::backend().openWindow(classes[className], caption)) return 0;
     WindowHandle h = nextHandle++;
     windows[h] = WindowRecord{className, caption, true};
-    if (first) mainHandle = h;
+    if (first) {
+        mainHandle = h;
+        detail::listenForFinders(className, caption);
+    }
     sendMessage(h, WM_CREATE, 0, 0);
     return h;
 }
@@ -144,8 +171,31 @@ bool destroyWindow(WindowHandle window) {
     if (it == windows.end() || !it->second.alive) return false;
     sendMessage(window, WM_DESTROY, 0, 0);
     it->second.alive = false;
-    if (window == mainHandle) detail::backend().closeWindow();
+    if (window == mainHandle) {
+        detail::stopListening();
+        detail::backend().closeWindow();
+    }
     return true;
+}
+
+WindowHandle findWindow(const std::string& className, const std::string& caption) {
+    for (const auto& [h, w] : windows) {
+        if (w.alive && w.className == className && w.caption == caption) return h;
+    }
+    if (!detail::askWindow(className, caption, false)) return 0;
+    const WindowHandle h = kForeignWindow | (foreignWindows.size() + 1);
+    foreignWindows[h] = WindowRecord{className, caption, true};
+    return h;
+}
+
+bool setForegroundWindow(WindowHandle window) {
+    if (window == mainHandle && mainHandle != 0) {
+        detail::backend().raiseWindow();
+        return true;
+    }
+    const auto it = foreignWindows.find(window);
+    if (it == foreignWindows.end()) return isWindow(window);
+    return detail::askWindow(it->second.className, it->second.caption, true);
 }
 
 bool showWindow(WindowHandle window, int) { return isWindow(window); }

@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "e2e/fixture_maps.h"
 #include "e2e/scripted_game.h"
 #include "support/run_program.h"
 
@@ -86,4 +88,57 @@ TEST(AttractCycle, TitleAndDemonstrationRunThroughAndACommandEndsAScene) {
     EXPECT_EQ(picturesOf(run3[howTo3]), atTop);
     ASSERT_GT(static_cast<int>(run3.size()), howTo3 + 1);
     EXPECT_EQ(run3[howTo3 + 1].text, "select play");
+}
+
+// A puzzle demonstration that loses offers its continue, and its end takes the count-down's music
+// and the offer with it: the next title starts a game from a joystick's fire as from any other.
+TEST(AttractCycle, ALostDemonstrationLeavesNeitherItsContinueMusicNorItsOffer) {
+    const std::string program = scripted::makeProgramDir({}, {135});
+    const std::string home = makeTempDir();
+    const std::string setup = binDir() + "/zindle-setup";
+    ASSERT_EQ(runProgramAt(setup, {{"ZINDLE_HOME", home}}).exitCode, 0);
+    std::string store;
+    {
+        std::ifstream in(home + "/registry.reg");
+        std::stringstream all;
+        all << in.rdbuf();
+        store = all.str();
+    }
+    const std::string joystickOff = "\"OPT_JOY1\"=dword:00000000";
+    ASSERT_NE(store.find(joystickOff), std::string::npos);
+    store.replace(store.find(joystickOff), joystickOff.size(), "\"OPT_JOY1\"=dword:00000001");
+    writeTextFile(home + "/registry.reg", store);
+
+    auto runWith = [&](const std::string& input, std::int64_t ms) {
+        writeTextFile(home + "/input.txt", input);
+        return runProgramAt(program, {{"ZINDLE_HOME", home}, {"ZINDLE_INPUT", home + "/input.txt"},
+                                      {"ZINDLE_RUN_MS", std::to_string(ms)}});
+    };
+    const ProgramRun quiet = runWith("", 50000);
+    const auto all = progressOf(quiet);
+    const int demo = find(all, "puzzle demo");
+    const int offer = find(all, "continue", demo);
+    const int out = find(all, "puzzle demo out");
+    ASSERT_TRUE(demo >= 0 && offer > demo && out > offer) << "the demonstration lost and offered its continue";
+    // The count-down's music stops with the demonstration, before the title starts its own.
+    std::vector<std::string> music;
+    for (const auto& line : quiet.trace) {
+        if (line.find(" log flow: puzzle demo out") != std::string::npos) break;
+        if (line.find(" music play ") != std::string::npos || line.find(" music stop ") != std::string::npos) {
+            music.push_back(line.substr(line.find(" music ") + 1));
+        }
+    }
+    ASSERT_GE(music.size(), 2u);
+    EXPECT_EQ(music[music.size() - 1].substr(0, 11), "music stop ");
+    EXPECT_EQ(music[music.size() - 2].substr(0, 11), "music play ");
+
+    const int fire = all[out].lastFrame + 20;
+    const ProgramRun fired = runWith(std::to_string(fire) + " joy 0 button 0 down\n" + std::to_string(fire + 2) +
+                                         " joy 0 button 0 up\n",
+                                     all[out].ms + 10000);
+    const auto seen = progressOf(fired);
+    const int title = find(seen, "title", find(seen, "puzzle demo out"));
+    ASSERT_GE(title, 0);
+    ASSERT_GT(static_cast<int>(seen.size()), title + 2);
+    EXPECT_EQ(seen[title + 2].text, "select play") << "the title after the demonstration starts a game";
 }

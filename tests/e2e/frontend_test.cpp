@@ -3,13 +3,16 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/file.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
 
 #include "support/run_program.h"
+#include "support/display_run.h"
 
 namespace {
 
@@ -48,16 +51,31 @@ TEST(FrontEndProgram, LogoPlaysToItsEndThenTheMenuOffersInstallUntilClosed) {
     EXPECT_TRUE(has(run, "exit 0"));
 }
 
-TEST(FrontEndProgram, EnterSkipsTheLogoAndViewInfoFindsTheHelpFile) {
+TEST(FrontEndProgram, EnterSkipsTheLogoAndViewInfoOpensTheHelpFile) {
     const std::string dir = makeTempDir();
     writeTextFile(dir + "/input.txt", "0 key 13 down\n0 key 13 up\n0 menu 1039\n0 menu 1041\n");
-    // The help file is there, so only the viewer (absent from this PATH) can be missing.
+    // The viewer delivered beside the front end is found whatever the PATH holds.
     const auto run = runProgram("frontend", {{"ZINDLE_INPUT", dir + "/input.txt"}, {"PATH", dir}});
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_TRUE(has(run, "dialog-end 114 1"));
     EXPECT_FALSE(has(run, "video end"));
-    EXPECT_TRUE(has(run, "box \"ZINDLE 2X ERROR\" \"Cannot find WINHELP.EXE program\""));
+    EXPECT_TRUE(has(run, "process \"winhelp\" \"ze2x.hlp\" in \"" ZINDLE_BIN_DIR "/\""));
+    EXPECT_TRUE(run.linesOf("box").empty());
     EXPECT_TRUE(has(run, "dialog-end 127 0"));
+    // The viewer (headless too) adds what it shows to the same trace.
+    bool shown = false;
+    for (int i = 0; i < 500 && !shown; ++i, usleep(10000)) {
+        shown = readAll(run.home + "/trace.txt").find(" help \"ZINDLE 2X\"\n") != std::string::npos;
+    }
+    EXPECT_TRUE(shown);
+
+    // A front end with the help file but no viewer beside it nor on the PATH says so.
+    const std::string alone = makeTempDir();
+    std::filesystem::copy_file(ZINDLE_BIN_DIR "/frontend", alone + "/frontend");
+    std::filesystem::copy_file(ZINDLE_BIN_DIR "/ze2x.hlp", alone + "/ze2x.hlp");
+    writeTextFile(alone + "/input.txt", "0 menu 1039\n0 menu 1041\n");  // no video: no logo to skip
+    const auto missing = runProgramAt(alone + "/frontend", {{"ZINDLE_INPUT", alone + "/input.txt"}, {"PATH", dir}});
+    EXPECT_TRUE(has(missing, "box \"ZINDLE 2X ERROR\" \"Cannot find WINHELP.EXE program\""));
 }
 
 TEST(FrontEndProgram, JapaneseResourcesFollowTheUserLanguage) {
@@ -67,6 +85,27 @@ TEST(FrontEndProgram, JapaneseResourcesFollowTheUserLanguage) {
                                              {"LC_ALL", ""}, {"LC_MESSAGES", ""}});
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_TRUE(has(run, "control 1036 \"インストール(&I)\""));
+}
+
+// Under a real X server the Japanese dialogs are drawn with a Japanese font.
+TEST(FrontEndProgram, JapaneseDialogsAreDrawnWithAJapaneseFont) {
+    XvfbDisplay display(800, 600, false);
+    ASSERT_TRUE(display.ready()) << "Xvfb did not start";
+    RunningProgram front = startOnDisplay(display, binDir() + "/frontend", {{"LANG", "ja_JP.UTF-8"}, {"LC_ALL", ""},
+                                                                   {"LC_MESSAGES", ""}, {"ZINDLE_WINDOWED", "1"}});
+    for (int i = 0; i < 1000 && readAll(front.tracePath).find(" dialog 127\n") == std::string::npos; ++i) {
+        usleep(10000);
+    }
+    usleep(500000);
+    const Screenshot shot = display.screenshot();
+    ASSERT_GT(shot.width, 0);
+    const auto run = stopProgram(front);
+    ASSERT_TRUE(has(run, "dialog 127"));
+    EXPECT_EQ(run.linesOf("dialog-font").size(), 1u) << "no Japanese font was loaded";
+    // The dialog is up in the middle of the screen.
+    int lit = 0;
+    for (int x = 200; x < 600; x += 4) lit += shot.at(x, 300) != 0 ? 1 : 0;
+    EXPECT_GT(lit, 90);
 }
 
 TEST(FrontEndProgram, ASecondFrontEndEndsAtOnce) {
@@ -80,6 +119,24 @@ TEST(FrontEndProgram, ASecondFrontEndEndsAtOnce) {
     EXPECT_TRUE(run.linesOf("dialog").empty());
 }
 
+// With a front end running, a second one asks it to come to the front and ends without a dialog.
+TEST(FrontEndProgram, ASecondFrontEndBringsTheRunningOneToTheFront) {
+    const std::string home = makeTempDir();
+    RunningProgram first = startProgramAt(ZINDLE_BIN_DIR "/frontend", {{"ZINDLE_HOME", home}});
+    // Once it shows its menu (a close during the logo would only end the logo).
+    for (int i = 0; i < 1000 && readAll(first.tracePath).find(" dialog 127\n") == std::string::npos; ++i) {
+        usleep(10000);
+    }
+    const auto second = runProgram("frontend", {{"ZINDLE_HOME", home}, {"ZINDLE_RUN_MS", "20000"}});
+    const auto firstRun = stopProgram(first);
+    EXPECT_EQ(second.exitCode, 0);
+    EXPECT_TRUE(second.linesOf("dialog").empty());
+    EXPECT_TRUE(has(firstRun, "window raise"));
+    EXPECT_TRUE(has(firstRun, "dialog 127"));
+    EXPECT_EQ(firstRun.exitCode, 0);
+    EXPECT_NE(access((home + "/ZE2Start.window").c_str(), F_OK), 0) << "the socket goes with its program";
+}
+
 TEST(LobbyregProgram, RegistersItsOwnDirectory) {
     const auto run = runProgram("lobbyreg", {});
     EXPECT_EQ(run.exitCode, 0);
@@ -91,14 +148,42 @@ TEST(LobbyregProgram, RegistersItsOwnDirectory) {
     EXPECT_NE(store.find("\"CommandLine\"=\"lobby\""), std::string::npos);
 }
 
+// getEnvprobe of the library as built, in a child process whose host reports `winver`: the
+// answer, or -1 when the library or its export cannot be had.
+int envprobeAnswerFor(const char* winver) {
+    const pid_t child = fork();
+    if (child == 0) {
+        setenv("ZINDLE_WINVER", winver, 1);
+        void* lib = dlopen(ZINDLE_BIN_DIR "/libenvprobe.so", RTLD_NOW | RTLD_LOCAL);
+        auto fn = lib ? reinterpret_cast<int (*)()>(dlsym(lib, "getEnvprobe")) : nullptr;
+        _exit(fn ? fn() : 255);
+    }
+    int status = 0;
+    if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
+    return WEXITSTATUS(status) == 255 ? -1 : WEXITSTATUS(status);
+}
+
+TEST(EnvprobeLibrary, ClassifiesEveryPlatformItMayRunOn) {
+    struct Case {
+        const char* winver;
+        int expected;
+    };
+    const Case cases[] = {
+        {"NT 3.51", 0},  {"Win32s", 0}, {"95 3.10", 0},  // older than version 4, on either family
+        {"95", 1},       {"95 4.10", 1}, {"95 4.90", 1},  // the consumer family from 4 on
+        {"NT 4.0", 2},   {"NT 5.1", 2},  {"NT 10.0", 2},  // the NT family from 4 on
+    };
+    for (const auto& c : cases) EXPECT_EQ(envprobeAnswerFor(c.winver), c.expected) << c.winver;
+    EXPECT_EQ(envprobeAnswerFor(""), 2) << "an unreadable setting reports NT 4.0";
+}
+
 TEST(EnvprobeLibrary, ExportsGetEnvprobeAlone) {
     void* lib = dlopen(ZINDLE_BIN_DIR "/libenvprobe.so", RTLD_NOW | RTLD_LOCAL);
     ASSERT_NE(lib, nullptr) << dlerror();
     using Fn = int (*)();
     auto fn = reinterpret_cast<Fn>(dlsym(lib, "getEnvprobe"));
     ASSERT_NE(fn, nullptr);
-    const int r = fn();
-    EXPECT_TRUE(r == 0 || r == 1 || r == 2);
+    EXPECT_EQ(fn(), 2);  // the host's default platform is NT 4.0
     EXPECT_EQ(dlsym(lib, "_ZN8envprobe15classifyVersionEj"), nullptr);  // nothing else is exported
     dlclose(lib);
 }

@@ -129,13 +129,72 @@ TEST(Display, TheDesktopKnowsTheWindowByItsClass) {
     const std::string className = testedEdition().windowName;
     EXPECT_EQ(display.tool({"xprop", "-id", id, "WM_CLASS"}),
               "WM_CLASS(STRING) = \"" + className + "\", \"" + className + "\"\n");
-    // The icon is set just after the window is made.
+    // The icon is set just after the window is made; the renderer's set-up may make the window anew,
+    // so the window is looked up again at each try.
     std::string icon;
-    while ((icon = display.tool({"xprop", "-id", id, "_NET_WM_ICON"})).find("Icon (32 x 32)") == std::string::npos &&
+    while ((icon = display.tool({"xprop", "-id", gameWindow(display), "_NET_WM_ICON"})).find("Icon (32 x 32)") ==
+               std::string::npos &&
            std::chrono::steady_clock::now() < end) {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
     EXPECT_NE(icon.find("Icon (32 x 32)"), std::string::npos) << icon;
+    game.terminate();
+    EXPECT_EQ(game.wait(30), 0);
+}
+
+// Counts the lines of the game's log holding `text`.
+int logLines(const std::string& path, const std::string& text) {
+    std::ifstream in(path);
+    int n = 0;
+    for (std::string line; std::getline(in, line);) n += line.find(text) != std::string::npos;
+    return n;
+}
+
+// Waits until the log holds `count` lines with `text`; false after 20 seconds.
+bool awaitLogLines(const std::string& path, const std::string& text, int count) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (logLines(path, text) < count && std::chrono::steady_clock::now() < end) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return logLines(path, text) >= count;
+}
+
+void pressEsc(const XvfbDisplay& display) {
+    display.tool({"xdotool", "keydown", "Escape"});
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    display.tool({"xdotool", "keyup", "Escape"});
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+}
+
+// In the real window Esc pauses and Esc again goes on, also after the menu bar was used: an open
+// menu takes the first Esc (it closes), the next one ends the pause.
+TEST(Display, EscPausesAndEscGoesOn) {
+    XvfbDisplay display(1280, 960, false);
+    ASSERT_TRUE(display.ready());
+    const std::string home = makeTempDir();
+    ASSERT_EQ(runProgram("zindle-setup", {{"ZINDLE_HOME", home}}).exitCode, 0);
+    auto env = sdlGame(display, home);
+    const std::string log = home + "/log.txt";
+    env["ZINDLE_LOG"] = log;
+    BackgroundProgram game(binDir() + "/zindra", env);
+    ASSERT_TRUE(awaitLogLines(log, "flow: title", 1));
+    const char* kPaused = "enter Pause Proc";
+    const char* kGoesOn = "after resAll at PauseLoop";
+
+    pressEsc(display);
+    ASSERT_TRUE(awaitLogLines(log, kPaused, 1));
+    pressEsc(display);
+    EXPECT_TRUE(awaitLogLines(log, kGoesOn, 1));
+
+    pressEsc(display);
+    ASSERT_TRUE(awaitLogLines(log, kPaused, 2));
+    // The File menu at the picture's top left corner (2x on this desktop).
+    display.tool({"xdotool", "mousemove", "30", "16", "click", "1"});
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    pressEsc(display);
+    EXPECT_EQ(logLines(log, kGoesOn), 1) << "the Esc that closes the menu ended the pause";
+    pressEsc(display);
+    EXPECT_TRUE(awaitLogLines(log, kGoesOn, 2));
     game.terminate();
     EXPECT_EQ(game.wait(30), 0);
 }

@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "support/run_program.h"
+#include "support/display_run.h"
 
 namespace {
 
@@ -93,4 +96,57 @@ TEST(Pause, DamagedOptionsFilesAreSafe) {
         EXPECT_TRUE(run.hasLine("menu attach 102")) << size;
         EXPECT_EQ(std::filesystem::file_size(home + "/windows/zindle2.dat"), 212u) << size;
     }
+}
+
+namespace {
+
+// The trace's "paint" lines so far (the window's own picture shown), waiting up to `seconds` for
+// there to be at least `count` of them after a line holding `after`.
+std::vector<std::string> paintsAfter(const std::string& tracePath, const std::string& after, std::size_t count,
+                                     int seconds) {
+    std::vector<std::string> paints;
+    for (int i = 0; i < seconds * 50; ++i) {
+        std::ifstream in(tracePath);
+        paints.clear();
+        bool seen = false;
+        for (std::string line; std::getline(in, line);) {
+            if (line.find(after) != std::string::npos) seen = true;
+            if (seen && line.find(" paint ") != std::string::npos) paints.push_back(line.substr(line.rfind(' ') + 1));
+        }
+        if (seen && paints.size() >= count) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return paints;
+}
+
+}  // namespace
+
+// Under a real X server: the pause shows its frozen picture in the window, and a resize of the
+// window during the pause repaints that picture through the window procedure.
+TEST(Pause, AResizeDuringThePauseRepaintsTheFrozenPicture) {
+    XvfbDisplay display(800, 600, false);
+    ASSERT_TRUE(display.ready()) << "Xvfb did not start";
+    RunningProgram game = startOnDisplay(display, binDir() + "/zindra", {{"ZINDLE_HOME", preparedHome()},
+                                                                   {"ZINDLE_WINDOWED", "1"}});
+    const std::string pid = std::to_string(game.pid);
+    ASSERT_TRUE(paintsAfter(game.tracePath, "log flow: title", 0, 20).empty());
+    ASSERT_EQ(xdotool(display, {"search", "--sync", "--pid", pid, "--name", "Zindle", "windowfocus", "--sync", "key", "Escape"}), 0);
+    const auto entry = paintsAfter(game.tracePath, "log enter Pause Proc", 1, 20);
+    ASSERT_FALSE(entry.empty()) << "the pause shows the frozen picture in the window";
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));  // the repaints the window's showing asked for
+    const std::size_t before = paintsAfter(game.tracePath, "log enter Pause Proc", 0, 1).size();
+
+    ASSERT_EQ(xdotool(display, {"search", "--sync", "--pid", pid, "--name", "Zindle", "windowsize", "--sync", "%@", "400", "300"}), 0);
+    const auto after = paintsAfter(game.tracePath, "log enter Pause Proc", before + 1, 20);
+    ASSERT_GT(after.size(), before) << "the resize repainted the window";
+    EXPECT_EQ(after.back(), entry.front()) << "with the frozen picture";
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    const Screenshot shot = display.screenshot();
+    ASSERT_GT(shot.width, 0);
+    // The window (centred at first, so its corner stays at 80, 60) shows the picture, not black.
+    int lit = 0, all = 0;
+    for (int y = 60 + 20; y < 60 + 280; y += 4)
+        for (int x = 80 + 10; x < 80 + 390; x += 4, ++all) lit += shot.at(x, y) != 0 ? 1 : 0;
+    EXPECT_GT(lit, all * 9 / 10);
+    EXPECT_EQ(stopProgram(game).exitCode, 0);
 }

@@ -106,6 +106,47 @@ std::int64_t steadyMs() {
 
 }  // namespace
 
+RunningProgram startProgramAt(const std::string& path, const std::map<std::string, std::string>& env,
+                              const std::vector<std::string>& args) {
+    RunningProgram running;
+    running.home = makeTempDir();
+    running.tracePath = running.home + "/trace.txt";
+    std::vector<std::string> envStrings = runEnvironment(running.home, running.tracePath, env);
+    std::vector<char*> envp = pointers(envStrings);
+    std::vector<std::string> argStrings{path};
+    argStrings.insert(argStrings.end(), args.begin(), args.end());
+    std::vector<char*> argv = pointers(argStrings);
+    pid_t pid = 0;
+    running.pid = posix_spawn(&pid, path.c_str(), nullptr, nullptr, argv.data(), envp.data()) == 0 ? pid : 0;
+    return running;
+}
+
+ProgramRun waitForProgram(RunningProgram& running, int timeoutSeconds) {
+    ProgramRun run;
+    run.home = running.home;
+    if (running.pid <= 0) return run;
+    int status = 0;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(timeoutSeconds);
+    while (waitpid(running.pid, &status, WNOHANG) != running.pid) {
+        if (std::chrono::steady_clock::now() > end) {
+            kill(running.pid, SIGKILL);
+            waitpid(running.pid, &status, 0);
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    running.pid = 0;
+    run.exitCode = exitCodeOf(status);
+    std::ifstream in(running.tracePath);
+    for (std::string line; std::getline(in, line);) run.trace.push_back(line);
+    return run;
+}
+
+ProgramRun stopProgram(RunningProgram& running, int timeoutSeconds) {
+    if (running.pid > 0) kill(running.pid, SIGTERM);
+    return waitForProgram(running, timeoutSeconds);
+}
+
 ProgramRun runProgramAt(const std::string& path, const std::map<std::string, std::string>& env,
                         const std::vector<std::string>& args, int timeoutSeconds) {
     ProgramRun run;

@@ -32,6 +32,20 @@ ProgramRun runProgram(const std::string& program, const std::map<std::string, st
 ProgramRun runProgramAt(const std::string& path, const std::map<std::string, std::string>& env,
                         const std::vector<std::string>& args = {}, int timeoutSeconds = 120);
 
+// A program started by startProgramAt that runs alongside the test until it is waited for.
+struct RunningProgram {
+    int pid = 0;
+    std::string home;
+    std::string tracePath;
+};
+// Starts the program as runProgramAt does, without waiting for it.
+RunningProgram startProgramAt(const std::string& path, const std::map<std::string, std::string>& env,
+                              const std::vector<std::string>& args = {});
+// Waits for it to end (killing it after timeoutSeconds) and collects what it left behind.
+ProgramRun waitForProgram(RunningProgram& running, int timeoutSeconds = 120);
+// Asks it to end the orderly way (SIGTERM closes its window), then waits as above.
+ProgramRun stopProgram(RunningProgram& running, int timeoutSeconds = 30);
+
 // A run the test talks to while it goes (the headless host's conversation over ZINDLE_INPUT): the
 // program stops after each line it logs until told to go on, and script lines sent at a stop join its
 // input script. The trace it returns is the one a run of the whole script from a file would write.

@@ -32,4 +32,9 @@ std::string getDlgItemText(WindowHandle dialog, int id);
 // the selected entry's text, empty when none is selected.
 bool setDlgListItems(WindowHandle dialog, int id, const std::vector<std::string>& items, int selected);
 
+// The writing of the dialogs' and boxes' texts, so that they are drawn with a font that has its
+// glyphs. Set before the first dialog opens.
+enum class DialogScript { Latin, Japanese };
+void setDialogScript(DialogScript script);
+
 }  // namespace host

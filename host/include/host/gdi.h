@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "host/geometry.h"
+#include "host/window.h"
 
 namespace host {
 
@@ -93,15 +94,27 @@ public:
     int width() const { return target_.width; }
     int height() const { return target_.height; }
     const PixelBuffer& target() const { return target_; }
+    // Whether anything was drawn through this context.
+    bool drawnInto() const { return drawn_; }
 
 private:
     PixelBuffer target_;
     BitmapHandle selected_;
+    bool drawn_ = false;
 };
 
 // A memory DC compatible with `like` (or with the display when null).
 std::unique_ptr<DeviceContext> createCompatibleDC(const DeviceContext* like);
 // A black bitmap of the display's format; null for an empty or huge size.
 BitmapHandle createCompatibleBitmap(const DeviceContext* like, int width, int height);
+
+// The main window's own picture, the one it shows while GDI's surface is in front: a context over
+// it (GetDC, BeginPaint), and its release (ReleaseDC, EndPaint), which shows the picture when
+// something was drawn through the context. Null for a window that is not the main one.
+DeviceContext* getWindowDC(WindowHandle window);
+void releaseWindowDC(WindowHandle window, DeviceContext* dc);
+// The same for a repaint: the window is valid again until the next expose.
+DeviceContext* beginPaint(WindowHandle window);
+void endPaint(WindowHandle window, DeviceContext* dc);
 
 }  // namespace host

@@ -5,8 +5,9 @@
 
 namespace host {
 
-// Starts `program` (a path, or a bare name looked up along PATH) with the arguments, in the
-// working directory `currentDir` ("" keeps ours). Does not wait. False when it cannot be started.
+// Starts `program` (a path, or a bare name looked up beside our own program, then along PATH)
+// with the arguments, in the working directory `currentDir` ("" keeps ours). Does not wait. False
+// when it cannot be started.
 bool createProcess(const std::string& program, const std::vector<std::string>& arguments,
                    const std::string& currentDir);
 

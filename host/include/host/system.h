@@ -25,7 +25,8 @@ bool writeFileAtomically(const std::string& path, const void* data, std::size_t 
 void debugOutput(const std::string& text);
 // Beep(frequency, duration): a short warning sound (0, 0 for the default one).
 void beep(std::uint32_t frequency, std::uint32_t duration);
-// The platform version word the game may ask for (Windows 95: major 4, minor 0).
+// The platform version word the programs may ask for: the host's own setting ZINDLE_WINVER
+// ("NT 4.0" when unset).
 std::uint32_t versionWord();
 
 }  // namespace host

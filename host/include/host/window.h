@@ -51,6 +51,8 @@ inline constexpr std::uint32_t WS_POPUP = 0x80000000u;
 inline constexpr int SW_SHOWNORMAL = 1;
 inline constexpr int SM_CXSCREEN = 0;
 inline constexpr int SM_CYSCREEN = 1;
+// The menu bar's height. Ours is drawn over the window's picture and takes none of its rows: 0.
+inline constexpr int SM_CYMENUSIZE = 55;
 inline constexpr std::uint32_t RDW_FRAME = 0x0400;
 
 // Message-box flags and answers.
@@ -84,6 +86,11 @@ bool showWindow(WindowHandle window, int command);
 void updateWindow(WindowHandle window);
 bool redrawWindow(WindowHandle window, std::uint32_t flags);
 bool isWindow(WindowHandle window);
+// The main window of another running program of ours with this class and caption (FindWindow), or
+// 0; the other program answers over a local socket in the per-user home.
+WindowHandle findWindow(const std::string& className, const std::string& caption);
+// Brings a window (ours or one that findWindow gave) to the front and gives it the focus.
+bool setForegroundWindow(WindowHandle window);
 
 // Takes (or looks at) one message: posted messages first, then input. With nothing queued it gives
 // the processor back for at most a millisecond and returns false.

@@ -150,6 +150,7 @@ TEST(MouseAim, AngleFromTheMouseX) {
     };
     for (const auto& c : cases) {
         mouseX = c.x;
+        ++mouseMoves;
         players[0].angle = static_cast<std::int16_t>(c.angle);
         players[0].inputCode = static_cast<std::int16_t>(c.inputIn);
         updateMouseAim(0);
@@ -161,4 +162,26 @@ TEST(MouseAim, AngleFromTheMouseX) {
     options.keys[0].keySet = 0;
     options.keys[1].keySet = 1;
     mouseX = 0;
+}
+
+TEST(MouseAim, ARoundStartsAtTheLaunchersOwnAngleUntilTheMouseMoves) {
+    resetAimField();
+    options.keys[0].keySet = 4;
+    displayRect = {0, 0, 640, 480};
+    mouseX = 0;  // the last position seen, from before this round
+    PlayerRecord& p = players[0];
+    p.angle = 31;
+    for (int frame : {0, 1, 2, 40}) {
+        p.frameCount = frame;
+        p.inputCode = 0;
+        updateMouseAim(0);
+        EXPECT_EQ(p.inputCode, 0) << "frame " << frame;
+    }
+    ++mouseMoves;
+    updateMouseAim(0);
+    EXPECT_EQ(p.inputCode, 71) << "a move makes the launcher follow";
+    p.frameCount = 1;  // the next round: the same position no longer counts
+    updateMouseAim(0);
+    EXPECT_EQ(p.inputCode, 0);
+    options.keys[0].keySet = 0;
 }
