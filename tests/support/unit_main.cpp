@@ -122,6 +122,7 @@ class FreshState : public ::testing::EmptyTestEventListener {
         globals_.keep(menuNetwork);
         globals_.keep(menuReturnToDemo);
         globals_.keep(mouseX);
+        globals_.keep(mouseMoves);
         globals_.keep(musicPlaying);
         globals_.keep(musicIndex);
         globals_.keep(musicLoop);
