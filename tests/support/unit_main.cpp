@@ -122,7 +122,8 @@ class FreshState : public ::testing::EmptyTestEventListener {
         globals_.keep(menuNetwork);
         globals_.keep(menuReturnToDemo);
         globals_.keep(mouseX);
-        globals_.keep(mouseMoves);
+        // mouseMoves only grows: the mouse aim keeps the count it saw at a round's start, and a
+        // count put back could match it again.
         globals_.keep(musicPlaying);
         globals_.keep(musicIndex);
         globals_.keep(musicLoop);
