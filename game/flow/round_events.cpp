@@ -235,9 +235,10 @@ void updatePuzzleRoundEvents() {
     endEvents(p, clock);
 }
 
-void updateVsRoundEvents() {
+void updateVsRoundEvents(int first) {
     startShow();
-    for (int who = 0; who < 2; ++who) {
+    for (int k = 0; k < 2; ++k) {
+        const int who = k == 0 ? first : 1 - first;
         currentPlayer = static_cast<std::int16_t>(who);
         PlayerRecord& p = players[who];
         PlayerRecord& other = players[1 - who];

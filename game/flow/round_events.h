@@ -10,7 +10,9 @@ extern std::int16_t roundTextObjects[8];
 
 // Once a frame, after the bubble objects and before the present.
 void updatePuzzleRoundEvents();
-void updateVsRoundEvents();     // leaves currentPlayer at 1
+// Player `first`'s events before the other's (network play: the host's player on both machines, as
+// the winner's events change the loser's); leaves currentPlayer at the other.
+void updateVsRoundEvents(int first = 0);
 void updateVsCpuRoundEvents();  // leaves currentPlayer at 1
 
 // The digit the "CONTINUE" count-down shows with this many frames left.

@@ -79,6 +79,7 @@ namespace {
 
 constexpr int kListBox = 1000;
 constexpr int kNameEdit = 1001;
+constexpr host::WParam kRefreshTimer = 1;
 
 // The dialog being shown; a dialog procedure has no other way to reach its logic.
 ServerSelectionDialog* servers = nullptr;
@@ -130,18 +131,24 @@ host::LResult serverSelectionDlgProc(host::WindowHandle dialog, std::uint32_t me
 host::LResult sessionListDlgProc(host::WindowHandle dialog, std::uint32_t message, host::WParam wParam,
                                  host::LParam) {
     if (message == host::WM_INITDIALOG) {
+        host::setTimer(dialog, kRefreshTimer, SESSION_REFRESH_MS);
         sessions->init();
         fillList(dialog, sessions->entries, sessions->selected, sessionEntryName);
         return 1;
     }
     if (message == host::WM_TIMER) {
-        if (sessions->timerRunning) {
-            sessions->refresh();
-            fillList(dialog, sessions->entries, sessions->selected, sessionEntryName);
-        }
+        if (wParam != kRefreshTimer) return 0;
+        // The enumeration may take a while: the period counts from its end.
+        host::killTimer(dialog, kRefreshTimer);
+        if (!sessions->timerRunning) return 1;
+        sessions->refresh();
+        fillList(dialog, sessions->entries, sessions->selected, sessionEntryName);
+        host::setTimer(dialog, kRefreshTimer, SESSION_REFRESH_MS);
         return 1;
     }
     if (message != host::WM_COMMAND) return 0;
+    // The first command of any kind ends the refreshing.
+    host::killTimer(dialog, kRefreshTimer);
     sessions->selected = listSelection(dialog, sessions->entries, sessions->selected, sessionEntryName);
     endWith(dialog, sessions->command(commandId(wParam)));
     return 1;

@@ -81,7 +81,7 @@ DpResult openLobbySession(host::DirectPlayLobby& lobby) {
     }
     std::unique_ptr<host::DirectPlay> connected;
     r = lobby.connect(0, &connected);
-    traceResult("lobby %x", 1);
+    traceResult("lobby %x", static_cast<unsigned>(connection.flags));
     traceResult("result %x", static_cast<unsigned>(r));
     if (r != DpResult::DP_OK) {
         if (const char* name = connectErrorName(r)) logTrace(name);

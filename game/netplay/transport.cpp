@@ -33,6 +33,12 @@ std::mutex queueMutex;
 std::deque<Received> receivedQueue;
 std::thread receiveThread;
 std::atomic<bool> stopReceiving{false};
+// Messages the receive thread could not queue: the queue was full.
+std::atomic<int> overflowedMessages{0};
+
+// The frame whose keys the VS loop takes next; the peer's keys are filed from it on.
+std::int32_t remoteFrameNeeded = 1;
+int peerViolations = 0;
 
 void trace(const char* format, int a, int b = 0) {
     char text[64];
@@ -76,11 +82,13 @@ void receiveNetMessages(host::DirectPlay* dp) {
             host::DpId from = 0, to = 0;
             host::DpResult r = dp->receive(&from, &to, host::DpReceive::DPRECEIVE_ALL, buffer.data(), &size);
             if (r == host::DpResult::DPERR_BUFFERTOOSMALL) {
-                // No message of ours is that long: take it off the queue so the ones behind it
-                // still arrive, and drop it.
+                // No message of ours is that long: it is taken off DirectPlay's queue, so the ones
+                // behind it still arrive, and handed on cut to one byte over the limit, where the
+                // checks drop it.
                 buffer.resize(size);
-                dp->receive(&from, &to, host::DpReceive::DPRECEIVE_ALL, buffer.data(), &size);
-                continue;
+                r = dp->receive(&from, &to, host::DpReceive::DPRECEIVE_ALL, buffer.data(), &size);
+                if (r != host::DpResult::DP_OK) break;
+                size = RECEIVE_BUFFER_BYTES + 1;
             }
             if (r != host::DpResult::DP_OK) break;
             buffer.resize(size);
@@ -89,7 +97,18 @@ void receiveNetMessages(host::DirectPlay* dp) {
                 peerGone = true;
             {
                 std::lock_guard lock(queueMutex);
-                receivedQueue.push_back({from, to, std::move(buffer)});
+                // A message the same as the one before it that the game has not read yet tells it
+                // nothing new (a pause sends "paused" at every step, a handshake resends its word).
+                // A peer that floods faster than the game reads with anything else loses the
+                // excess; system messages always get through.
+                const bool repeat = !receivedQueue.empty() && receivedQueue.back().from == from &&
+                                    receivedQueue.back().to == to && receivedQueue.back().bytes == buffer;
+                if (!repeat) {
+                    if (receivedQueue.size() < kMaxQueuedMessages || from == host::DPID_SYSMSG)
+                        receivedQueue.push_back({from, to, std::move(buffer)});
+                    else
+                        ++overflowedMessages;
+                }
             }
             any = true;
         }
@@ -122,6 +141,17 @@ void deliverSystemMessage(const std::uint8_t* data, std::size_t size) {
     } else if (type == host::DPSYS_SESSIONLOST) {
         quitApp();
     }
+}
+
+// A bad message is dropped; a peer that keeps sending them is treated as gone, so network play ends
+// the orderly way, and a pause it started ends with it.
+void countViolation() {
+    if (peerViolations >= PEER_VIOLATION_LIMIT) return;
+    logTrace("bad message from peer");
+    if (++peerViolations < PEER_VIOLATION_LIMIT) return;
+    logTrace("peer cut off");
+    paused = 0;
+    netMessageFlag = -1;
 }
 
 }  // namespace
@@ -175,6 +205,32 @@ int pushMyKey(std::int32_t keyWord, std::int32_t frame) {
     return 0;
 }
 
+bool validInputCode(std::int32_t code) { return (code >= 0 && code <= 5) || (code >= 11 && code <= 71); }
+
+bool peerMessageAcceptable(const std::uint8_t* data, std::size_t size) {
+    if (size == 0 || size > static_cast<std::size_t>(RECEIVE_BUFFER_BYTES)) return false;
+    if (netWordIs(data, size, "rnd")) return size == kRndMessageBytes;
+    if (!netWordIs(data, size, "data")) return true;
+    if (size != kDataMessageBytes) return false;
+    const auto keyWord = static_cast<std::int32_t>(readWord(data + kNetWordBytes));
+    const std::int32_t frame = keyWord / 256;
+    if (frame < remoteFrameNeeded || frame > remoteFrameNeeded + PEER_KEY_WINDOW) return false;
+    if (!validInputCode(keyWord & 0xFF)) return false;
+    for (const auto& s : KeyBuf)
+        if (s.free == 0 && s.frame == frame) return false;
+    return true;
+}
+
+void readPeerTable(const std::uint8_t* payload, std::int16_t (&table)[256]) {
+    for (int i = 0; i < 256; ++i) {
+        std::uint16_t v;
+        std::memcpy(&v, payload + 2 * i, 2);
+        table[i] = static_cast<std::int16_t>(v & 0x7FFF);
+    }
+}
+
+int peerViolationCount() { return peerViolations; }
+
 int pushRemoteKey(std::int32_t keyWord) {
     for (int i = 0; i < kKeyRingSlots; ++i) {
         if (KeyBuf[i].free == 0) continue;
@@ -188,46 +244,55 @@ int pushRemoteKey(std::int32_t keyWord) {
     return 0;
 }
 
+namespace {
+
+KeySlot* slotOfFrame(KeySlot* ring, std::int32_t frame) {
+    for (int i = 0; i < kKeyRingSlots; ++i)
+        if (ring[i].frame == frame) return &ring[i];
+    return nullptr;
+}
+
+}  // namespace
+
 int takeFrameKeys(std::int32_t frame, std::int32_t& remoteKeyWord, std::int32_t& myKeyWord) {
     trace("req frm %d", frame);
-    KeySlot* remote = nullptr;
-    for (auto& s : KeyBuf) {
-        if (s.frame == frame) {
-            remote = &s;
-            break;
-        }
-    }
+    KeySlot* remote = slotOfFrame(KeyBuf, frame);
     if (!remote) {
         logTrace("not found in KeyBuf");
         return 0;
     }
+    // The peer's key stays filed until ours is there too, so no later key can take its slot.
+    KeySlot* mine = slotOfFrame(my_data, frame);
+    if (!mine) return 0;
     remoteKeyWord = remote->keyWord;
     remote->free = 1;
-    for (auto& s : my_data) {
-        if (s.frame == frame) {
-            myKeyWord = s.keyWord;
-            s.free = 1;
-            return 1;
-        }
-    }
-    return 0;
+    myKeyWord = mine->keyWord;
+    mine->free = 1;
+    if (frame >= remoteFrameNeeded) remoteFrameNeeded = frame + 1;
+    return 1;
 }
 
 void emptyKeyRings() {
     for (auto* ring : {KeyBuf, my_data})
         for (int i = 0; i < kKeyRingSlots; ++i) ring[i] = KeySlot{1, 0, 0};
+    remoteFrameNeeded = 1;
 }
 
-void startReceiveThread() {
-    stopReceiveThread();
-    // A new session starts with nothing left over from the last one.
+void resetNetSession() {
     {
         std::lock_guard lock(queueMutex);
         receivedQueue.clear();
     }
     netMessageFlag = 0;
     netHandshakeOpen = 0;
+    peerViolations = 0;
+    overflowedMessages = 0;
     markNetMessageHandled();
+}
+
+void startReceiveThread() {
+    stopReceiveThread();
+    resetNetSession();
     stopReceiving = false;
     receiveThread = std::thread(receiveNetMessages, directPlay.get());
 }
@@ -241,17 +306,20 @@ void stopReceiveThread() {
 }
 
 void handleNetMessages() {
+    for (int n = overflowedMessages.exchange(0); n > 0; --n) countViolation();
     for (;;) {
         Received m;
         {
             std::lock_guard lock(queueMutex);
             // While the main thread has not looked at the last handshake word, the handshake words
-            // behind it wait in their order; everything else goes past them.
+            // behind it wait in their order, and so does the news of the peer leaving (a peer
+            // answers "end" and leaves at once); everything else goes past them.
+            const bool holding = netHandshakeOpen && handshakeWordUnread();
             auto it = receivedQueue.begin();
-            while (it != receivedQueue.end() && it->from != host::DPID_SYSMSG &&
-                   isHandshakeWord(it->bytes.data(), it->bytes.size()) && netHandshakeOpen && handshakeWordUnread())
+            while (holding && it != receivedQueue.end() && it->from != host::DPID_SYSMSG &&
+                   isHandshakeWord(it->bytes.data(), it->bytes.size()))
                 ++it;
-            if (it == receivedQueue.end()) return;
+            if (it == receivedQueue.end() || (holding && it->from == host::DPID_SYSMSG)) return;
             m = std::move(*it);
             receivedQueue.erase(it);
         }
@@ -276,9 +344,11 @@ void deliverNetMessage(host::DpId from, host::DpId to, const std::uint8_t* data,
     }
     // Only the session's other player may talk to us, and only to our own player.
     if (to != ownPlayerId || from == ownPlayerId || (peerPlayerId != 0 && from != peerPlayerId)) return;
-    if (size == 0) return;
-    if (netWordIs(data, size, "rnd") && size < kNetWordBytes + 512) return;  // a table cut short
-    if (netWordIs(data, size, "data") && size < kNetWordBytes + 4) return;
+    if (peerViolations >= PEER_VIOLATION_LIMIT) return;
+    if (!peerMessageAcceptable(data, size)) {
+        countViolation();
+        return;
+    }
     // Outside the handshakes a handshake word is a stale resend: the sender repeats what it still
     // waits an answer for, so dropping it loses nothing.
     if (isHandshakeWord(data, size) && !netHandshakeOpen) return;
@@ -292,6 +362,10 @@ void deliverNetMessage(host::DpId from, host::DpId to, const std::uint8_t* data,
     } else if (netWordIs(data, size, "send")) {
         logTrace("rcv send");
     } else if (netWordIs(data, size, "conti")) {
+        // Both machines decide the continue from the same key words; the peer's word only ends a
+        // count-down that runs here. Outside it (a match in play, or the next match's handshake that
+        // the word arrives in) it changes nothing.
+        if (gamePlaying != 0) return;
         stopMusic(MusicChannel::Cd);
         playSound(Sfx::Confirm);
         roundResult = 4;

@@ -54,6 +54,21 @@ void busyWaitFrame() {
     }
 }
 
+// The poll of this machine's input: the peer's record is never written by it, so a key of the local
+// keyboard's second set reaches neither field nor the round events.
+std::int32_t pollLocalInput(int mode) {
+    const std::int16_t peerCode = players[1].inputCode;
+    const std::int32_t seen = pollInput(mode);
+    players[1].inputCode = peerCode;
+    return seen;
+}
+
+// The input codes of the frame being stepped, as both machines hold them in their key rings.
+void applyFrameKeys() {
+    players[0].inputCode = static_cast<std::int16_t>(myKeyWord & 0xFF);
+    players[1].inputCode = static_cast<std::int16_t>(remoteKeyWord & 0xFF);
+}
+
 void countDownCooldowns() {
     for (auto& p : players)
         if (p.fireCooldown != 0) --p.fireCooldown;
@@ -74,7 +89,7 @@ Pass standardChecks() {
         PauseLoop(0);
         if (netMessageFlag == 2) netMessageFlag = 0;
     }
-    if (pollInput(0) && commandCode == 9) return Pass::Leave;
+    if (pollLocalInput(0) && commandCode == 9) return Pass::Leave;
     return Pass::Nothing;
 }
 
@@ -89,7 +104,7 @@ void sendTable() {
 bool pollOwnInput() {
     players[0].inputOpen = 1;
     players[1].inputOpen = 1;
-    if (pollInput(1)) {
+    if (pollLocalInput(1)) {
         if (commandCode == 9) return false;
         PlayerRecord& p = players[0];
         if (p.inputOpen == 1) {
@@ -139,7 +154,7 @@ bool waitForKeys(std::int32_t frame, bool head) {
             deadline = getTick() + FRAME_TICKS;
             countDownCooldowns();
         }
-        pollInput(0);
+        pollLocalInput(0);
     }
     return true;
 }
@@ -206,7 +221,7 @@ bool joinerTableAndStart() {
         if (pass != Pass::Message) continue;
         if (receivedWord("rnd")) {
             markNetMessageHandled();
-            std::memcpy(rndtable, receiveBuffer + kNetWordBytes, sizeof rndtable);
+            readPeerTable(receiveBuffer + kNetWordBytes, rndtable);
             sendNetMessage("send", 0);
             break;
         }
@@ -226,12 +241,38 @@ bool joinerTableAndStart() {
     }
 }
 
-// A digest of both fields for the trace, so two machines can be compared frame by frame.
-unsigned fieldDigest(const PlayerRecord& p) {
-    unsigned h = 2166136261u;
-    for (const auto& column : p.grid)
-        for (std::int16_t cell : column) h = (h ^ static_cast<unsigned>(cell & 0xFF)) * 16777619u;
-    return (h ^ static_cast<unsigned>(p.score)) * 16777619u;
+// A digest of everything of one player that the lockstep keeps equal on both machines: the field and
+// the objects in its cells, scores and wins, the shot, the colours and the table's cursors, garbage,
+// the ceiling and the round's event frames. Local things (cooldown, aim guide, ticks) stay out.
+std::uint32_t lockstepDigest(const PlayerRecord& p) {
+    std::uint32_t h = 2166136261u;
+    auto mix = [&h](std::int32_t v) {
+        for (int i = 0; i < 4; ++i) h = (h ^ ((static_cast<std::uint32_t>(v) >> (8 * i)) & 0xFF)) * 16777619u;
+    };
+    for (int c = 0; c < 20; ++c) {
+        for (int r = 0; r < 20; ++r) {
+            mix(p.grid[c][r]);
+            const std::int16_t slot = p.gridObject[c][r];
+            // An empty cell's object entry is left over from earlier use and means nothing.
+            const bool held = p.grid[c][r] != 0 && slot >= 0 && slot < MAX_BUBBLE_OBJECTS;
+            mix(held ? bubbleObjects[slot].kind : -1);
+            mix(held ? bubbleObjects[slot].col * 64 + bubbleObjects[slot].row : -1);
+        }
+    }
+    // Each machine shows its own field on the left, so the shot is taken from its own launcher.
+    const std::int32_t shotX = p.shotX - p.launcherX * 256;
+    for (std::int32_t v : {p.score, p.frameCount, p.lastShotFrame, shotX, p.shotY, p.shotVX, p.shotVY,
+                           p.launcherReady, p.clearFrame, p.missFrame, p.continueDeadline, p.endFrame})
+        mix(v);
+    for (std::int16_t v : {p.currentColour, p.nextColour, p.lastChosenColour, p.angle, p.shotsFired, p.landCol,
+                           p.landRow, p.inputCode, p.ceilingDrop, p.shotsToDrop, p.roundsWon, p.matchesWon,
+                           p.garbagePending, p.garbageToSend, p.attackToggle, p.rndUpIndex, p.rndDownIndex})
+        mix(v);
+    for (const auto& g : p.garbageSlots) {
+        mix(g.row);
+        mix(g.kind);
+    }
+    return h;
 }
 
 // One round's frames; false when network play must end.
@@ -241,20 +282,21 @@ bool playNetRound(const TwoFieldRules& rules) {
         ++players[1].frameCount;
         const std::int32_t f = players[0].frameCount;
         restoreScreenFromKeep();
-        players[0].inputCode = static_cast<std::int16_t>(myKeyWord & 0xFF);
-        players[1].inputCode = static_cast<std::int16_t>(remoteKeyWord & 0xFF);
+        applyFrameKeys();
         stepTwoFields(isHost ? 0 : 1, rules);
-        {
-            char text[64];
-            std::snprintf(text, sizeof text, "net: frame %d fields %08x %08x", static_cast<int>(f),
-                          fieldDigest(players[0]), fieldDigest(players[1]));
-            logTrace(text);
-        }
         if (!pollOwnInput()) return false;
         sendOwnKey();
         drawVsCentreCharacter(144, 184);
         updateVsBubbleObjects();
-        updateVsRoundEvents();
+        // The round events (the continue among them) read this frame's key words, not the poll.
+        applyFrameKeys();
+        updateVsRoundEvents(isHost ? 0 : 1);
+        {
+            char text[80];
+            std::snprintf(text, sizeof text, "net: round %d frame %d fields %08x %08x", static_cast<int>(roundNumber),
+                          static_cast<int>(f), lockstepDigest(players[0]), lockstepDigest(players[1]));
+            logTrace(text);
+        }
         flipScreen();
         while (!tickReached(getTick(), deadline)) {
         }
@@ -265,6 +307,18 @@ bool playNetRound(const TwoFieldRules& rules) {
         if (roundOver != 0) return true;
     }
 }
+
+}  // namespace
+
+bool playNetRoundFrames(const TwoFieldRules& rules) {
+    deadline = getTick() + FRAME_TICKS;
+    roundOver = 0;
+    playMusic(MusicIndex::VsMatch, 1);
+    sendFrame = 1;
+    return waitForKeys(1, true) && playNetRound(rules);
+}
+
+namespace {
 
 bool endHandshake() {
     openHandshake();
@@ -315,7 +369,7 @@ bool waitForPeer() {
             if (peerPresent == 1) return true;
             drawWaitingFrame();
             do {
-                if (pollInput(0) && commandCode == 9) return false;
+                if (pollLocalInput(0) && commandCode == 9) return false;
             } while (!tickReached(getTick(), deadline));
             deadline = getTick() + FRAME_TICKS;
         }
@@ -339,6 +393,7 @@ bool waitForPeer() {
 }
 
 void exitNetPlay() {
+    logTrace("net: session closed");
     stopCd();
     closeNetSession();
     releaseKeepSurface();
@@ -392,11 +447,7 @@ void vs_net() {
                 exitNetPlay();
                 return;
             }
-            deadline = getTick() + FRAME_TICKS;
-            roundOver = 0;
-            playMusic(MusicIndex::VsMatch, 1);
-            sendFrame = 1;
-            if (!waitForKeys(1, true) || !playNetRound(rules)) {
+            if (!playNetRoundFrames(rules)) {
                 exitNetPlay();
                 return;
             }
@@ -416,7 +467,7 @@ void vs_net() {
             break;
         }
         playGameOverScene();
-        endHandshake();
+        if (endHandshake()) logTrace("net: end handshake done");
         break;
     }
     exitNetPlay();

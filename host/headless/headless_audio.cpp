@@ -52,7 +52,7 @@ public:
         return c->second.loop || clock_.millis() < c->second.endsAt;
     }
 
-    void startTrack(const std::string&, std::uint32_t, std::uint64_t) override {}
+    void startTrack(const std::string&, std::uint32_t, std::uint64_t, bool) override {}
     void stopTrack() override {}
 
 private:

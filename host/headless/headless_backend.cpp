@@ -106,6 +106,7 @@ void HeadlessBackend::fire(const ScriptEvent& e) {
         queueInput(WM_COMMAND, static_cast<WParam>(e.a & 0xFFFF), 0);
         break;
     case K::Dialog:
+    case K::DialogWait:
         dialogAnswers_.push_back(e);
         break;
     case K::JoyButton:
@@ -121,6 +122,17 @@ void HeadlessBackend::fire(const ScriptEvent& e) {
 bool HeadlessBackend::takeDialogAnswer(int& controlId, std::string& text) {
     pumpEvents();
     if (dialogAnswers_.empty()) return false;
+    if (dialogAnswers_.front().kind == ScriptEvent::Kind::DialogWait) {
+        // The answers behind a wait are held until that much of the clock has passed.
+        if (!dialogWaitRunning_) {
+            dialogWaitRunning_ = true;
+            dialogWaitEnd_ = clock_ + static_cast<std::uint64_t>(dialogAnswers_.front().a);
+        }
+        if (clock_ < dialogWaitEnd_) return false;
+        dialogWaitRunning_ = false;
+        dialogAnswers_.pop_front();
+        return takeDialogAnswer(controlId, text);
+    }
     controlId = dialogAnswers_.front().a;
     text = dialogAnswers_.front().text;
     dialogAnswers_.pop_front();

@@ -51,6 +51,8 @@ public:
 
     // Scripted answers to boxes and dialogs ("dialog <control-id> [text]") that are due.
     bool takeDialogAnswer(int& controlId, std::string& text);
+    // A "dialog wait <ms>" holds the answers behind it.
+    bool dialogWaitRunning() const { return dialogWaitRunning_; }
 
 private:
     void fire(const ScriptEvent& e);
@@ -66,6 +68,8 @@ private:
     std::FILE* conversation_ = nullptr;  // the input pipe while a driver talks to the run
     std::thread::id mainThread_ = std::this_thread::get_id();
     std::deque<ScriptEvent> dialogAnswers_;
+    bool dialogWaitRunning_ = false;
+    std::uint64_t dialogWaitEnd_ = 0;
     std::deque<ScriptEvent> joystickEvents_;  // due joystick events, for the joystick module
     FrameCapture capture_;
     std::vector<std::uint16_t> lastFrame_;

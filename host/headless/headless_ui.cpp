@@ -1,5 +1,6 @@
 // Headless menus and dialogs: the trace tells when a menu is attached and a dialog opens; the input
-// script's `dialog <control-id> [text]` lines press the dialog's controls.
+// script's `dialog <control-id> [text]` lines press the dialog's controls, and `dialog wait <ms>`
+// keeps the dialog open (its timers running) that long first.
 #include <algorithm>
 
 #include "../src/trace.h"
@@ -23,7 +24,12 @@ void HeadlessBackend::dialogOpened(const DialogState& dialog) {
 int HeadlessBackend::dialogFrame(DialogState& dialog) {
     int id = 0;
     std::string text;
-    if (!takeDialogAnswer(id, text)) return -1;
+    if (!takeDialogAnswer(id, text)) {
+        if (!dialogWaitRunning()) return -1;
+        // A scripted wait: the dialog stays open while the clock moves on.
+        idle();
+        return 0;
+    }
     for (auto& c : dialog.controls) {
         if (c.id == id && c.kind == ControlKind::Edit) c.text = text;
         // A list box's line names the entry clicked; a name it does not list leaves the selection.

@@ -48,6 +48,14 @@ bool parseLine(const std::string& line, ScriptEvent& e) {
     }
     if (kind == "dialog") {
         e.kind = ScriptEvent::Kind::Dialog;
+        const auto at = in.tellg();
+        std::string word;
+        if (in >> word && word == "wait") {
+            e.kind = ScriptEvent::Kind::DialogWait;
+            return readInt(in, e.a) && e.a >= 0;
+        }
+        in.clear();
+        in.seekg(at);
         if (!readInt(in, e.a)) return false;
         std::getline(in, e.text);
         const auto first = e.text.find_first_not_of(' ');

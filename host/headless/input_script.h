@@ -8,10 +8,11 @@
 namespace host::detail {
 
 struct ScriptEvent {
-    enum class Kind { Key, Char, Click, Menu, Dialog, JoyButton, JoyAxis, Close };
+    enum class Kind { Key, Char, Click, Menu, Dialog, DialogWait, JoyButton, JoyAxis, Close };
     std::int64_t frame = 0;
     Kind kind = Kind::Key;
-    int a = 0, b = 0, c = 0;  // key: vk, down(1)/up(0); click: x, y; menu/dialog: id; joy: n, button/x, down/y
+    int a = 0, b = 0, c = 0;  // key: vk, down(1)/up(0); click: x, y; menu/dialog: id; dialog wait: ms;
+                              // joy: n, button/x, down/y
     std::string text;         // char: the character; dialog: the edit text
 };
 

@@ -133,7 +133,7 @@ public:
         return ok_ && it != channels_.end() && it->second.samples && Mix_Playing(channel - 1) != 0;
     }
 
-    void startTrack(const std::string& path, std::uint32_t fromMs, std::uint64_t token) override {
+    void startTrack(const std::string& path, std::uint32_t fromMs, std::uint64_t token, bool loop) override {
         stopTrack();
         open();
         settle();
@@ -143,8 +143,9 @@ public:
             std::fprintf(stderr, "Mix_LoadMUS %s: %s\n", path.c_str(), Mix_GetError());
             return;
         }
-        playingTrack.store(token);
-        if (Mix_PlayMusic(music_, 0) != 0) {
+        // A looping file is decoded on from its start within the same mixer buffer: no gap.
+        playingTrack.store(loop ? 0 : token);
+        if (Mix_PlayMusic(music_, loop ? -1 : 0) != 0) {
             playingTrack.store(0);
             return;
         }

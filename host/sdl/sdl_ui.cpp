@@ -294,9 +294,17 @@ int SdlBackend::drawDialogWindow(DialogState& d, bool active) {
             if (!c.enabled) ImGui::BeginDisabled();
             switch (c.kind) {
             case ControlKind::PushButton:
-            case ControlKind::DefPushButton:
+            case ControlKind::DefPushButton: {
+                // The dialogs are laid out for a narrow proportional font: a caption wider than its
+                // button is drawn smaller instead of being cut off.
+                const float room = extent.x - 2 * ImGui::GetStyle().FramePadding.x;
+                const float wide = ImGui::CalcTextSize(label.c_str(), nullptr, true).x;
+                const bool shrink = wide > room && room > 0;
+                if (shrink) ImGui::SetWindowFontScale(std::max(0.5f, room / wide));
                 if (ImGui::Button(label.c_str(), extent)) pressed = c.id;
+                if (shrink) ImGui::SetWindowFontScale(1.0f);
                 break;
+            }
             case ControlKind::RadioButton:
                 if (ImGui::RadioButton(label.c_str(), c.checked)) pressed = c.id;
                 break;

@@ -38,8 +38,9 @@ public:
     virtual bool channelPlaying(int channel) = 0;
 
     // Plays a CD track file from a point in it. When the output finishes the file by itself it
-    // calls cdTrackFinished(token), possibly from its own thread.
-    virtual void startTrack(const std::string& path, std::uint32_t fromMs, std::uint64_t token) = 0;
+    // calls cdTrackFinished(token), possibly from its own thread. With loop the file goes on from
+    // its start with no gap each time it ends, never finishes and reports nothing.
+    virtual void startTrack(const std::string& path, std::uint32_t fromMs, std::uint64_t token, bool loop) = 0;
     virtual void stopTrack() = 0;
 };
 

@@ -3,6 +3,7 @@
 #include <map>
 
 #include "backend.h"
+#include "host/clock.h"
 #include "queue.h"
 #include "ui_model.h"
 
@@ -58,6 +59,22 @@ void press(detail::DialogState& d, int id, const std::string& text) {
     }
 }
 
+// WM_TIMER for each timer that is due; the procedure may set or kill timers meanwhile.
+void fireDueTimers(detail::DialogState& d) {
+    if (d.timers.empty() || !d.proc) return;
+    const std::uint64_t now = millis();
+    std::vector<WParam> due;
+    for (const auto& [id, t] : d.timers)
+        if (now >= t.due) due.push_back(id);
+    for (WParam id : due) {
+        auto it = d.timers.find(id);
+        if (it == d.timers.end() || now < it->second.due) continue;
+        it->second.due = now + it->second.period;
+        d.proc(d.handle, WM_TIMER, id, 0);
+        if (d.ended) return;
+    }
+}
+
 // The modal loop: posted messages reach the window procedure; input is the dialog's own, except a
 // close request, which waits for the dialog to end.
 void runModal(detail::DialogState& d, LParam initParam) {
@@ -75,6 +92,8 @@ void runModal(detail::DialogState& d, LParam initParam) {
             if (m.message == WM_CLOSE) heldCloses.push_back(m);
         }
         if (detail::takePostedMessage(m)) dispatchMessage(m);
+        if (d.ended) break;
+        fireDueTimers(d);
         if (d.ended) break;
         const int pressed = b.dialogFrame(d);
         if (pressed > 0) {
@@ -156,6 +175,18 @@ bool endDialog(WindowHandle dialog, LResult result) {
     d->ended = true;
     d->result = result;
     return true;
+}
+
+bool setTimer(WindowHandle dialog, WParam id, std::uint32_t milliseconds) {
+    detail::DialogState* d = find(dialog);
+    if (!d) return false;
+    d->timers[id] = {milliseconds, millis() + milliseconds};
+    return true;
+}
+
+bool killTimer(WindowHandle dialog, WParam id) {
+    detail::DialogState* d = find(dialog);
+    return d && d->timers.erase(id) > 0;
 }
 
 bool checkRadioButton(WindowHandle dialog, int first, int last, int check) {

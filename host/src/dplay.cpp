@@ -25,6 +25,11 @@ namespace {
 
 constexpr std::uint16_t kDefaultPort = 28711;
 constexpr std::uint32_t kMaxMessageBytes = 65536;
+// Packets of the session are never longer than a message and its header; ENet refuses longer ones
+// before it buffers them.
+constexpr std::size_t kMaxPacketBytes = kMaxMessageBytes + 16;
+// Application messages the game has not received yet; a machine that sends more loses the excess.
+constexpr std::size_t kMaxInboxMessages = 4096;
 constexpr DpId kHostIdBase = 0x1000;
 constexpr DpId kJoinerIdBase = 0x2000;
 constexpr std::size_t kDescBytes = 4 + 16 + 16 + 4 + 4 + 128;
@@ -240,6 +245,7 @@ public:
             addr.host = ENET_HOST_ANY;
             host_ = enet_host_create(&addr, 4, 1, 0, 0);
             if (!host_) return DpResult::DPERR_CANTCREATESESSION;
+            host_->maximumPacketSize = kMaxPacketBytes;
             desc_.instance = freshGuid();
             sessionHost_ = true;
             nextId_ = kHostIdBase;
@@ -382,6 +388,7 @@ private:
         do {
             host_ = enet_host_create(nullptr, 1, 1, 0, 0);
             if (!host_) return DpResult::DPERR_GENERIC;
+            host_->maximumPacketSize = kMaxPacketBytes;
             ENetPeer* peer = enet_host_connect(host_, &addr, 1, 0);
             ENetEvent ev;
             const auto tryEnd = clock::now() + std::chrono::milliseconds(500);
@@ -454,6 +461,7 @@ private:
     }
 
     void queue(Queued q) {
+        if (q.from != DPID_SYSMSG && inbox_.size() >= kMaxInboxMessages) return;
         DpId to = q.to;
         inbox_.push_back(std::move(q));
         for (const Player& p : players_)

@@ -60,7 +60,21 @@ struct Drive {
     std::uint32_t position = kLeadIn;  // while not playing
     WindowHandle notifyWindow = 0;
     bool notifyPending = false;
+    bool looping = false;  // the output goes on from the track's start when it ends
 };
+
+// A track that played to its end keeps sounding from its start for a moment. When the window's
+// answer to the end notification is to play that track again from its start (stop, close, open,
+// play), the new play takes the running sound over and the loop has no gap; anything else, or no
+// answer in time, stops it.
+struct RunOn {
+    std::string path;  // "" when nothing runs on
+    int track = 0;
+    std::uint64_t deadline = 0;
+    bool answered = false;  // the device was stopped or closed since the end
+};
+constexpr std::uint64_t kRunOnAnswerMs = 1000;  // from the end to the window's answer
+constexpr std::uint64_t kRunOnReplayMs = 15;    // from its stop or close to its play
 
 std::recursive_mutex mciMutex;
 std::map<MciDeviceId, Device> devices;
@@ -71,6 +85,35 @@ std::string folderOverride;
 std::set<std::string> failing;
 MciDeviceId stringDevice = 0;
 std::atomic<std::uint64_t> finishedToken{0};
+detail::AudioBackend* outputOverride = nullptr;
+RunOn runOn;
+std::uint64_t peekNow() { return detail::backend().peekMillis(); }
+// Track files whose end was not answered by playing them again: they stop at their end. One that
+// is played again from its start within the answer time of its end runs on once more.
+std::set<std::string> playsOnce;
+std::string lastEnded;
+std::uint64_t lastEndedAt = 0;
+
+void ended(const std::string& path) {
+    lastEnded = path;
+    lastEndedAt = peekNow();
+}
+
+detail::AudioBackend& output() { return outputOverride ? *outputOverride : detail::backend().audio(); }
+
+void dropRunOn() {
+    if (runOn.path.empty()) return;
+    playsOnce.insert(runOn.path);
+    runOn = RunOn{};
+    output().stopTrack();
+}
+
+// The window has this long left to play the track again once it has stopped or closed the device.
+void runOnAnswered() {
+    if (runOn.path.empty() || runOn.answered) return;
+    runOn.answered = true;
+    runOn.deadline = std::min(runOn.deadline, peekNow() + kRunOnReplayMs);
+}
 
 // Status queries read the clock like the game does, so a wait on a status always moves time on.
 std::uint64_t now() { return detail::backend().millis(); }
@@ -153,7 +196,7 @@ void endPlay(WParam code, bool stopOutput) {
     if (!drive.playing) return;
     drive.position = code == MCI_NOTIFY_SUCCESSFUL ? drive.to : headPosition();
     drive.playing = false;
-    if (stopOutput) detail::backend().audio().stopTrack();
+    if (stopOutput) output().stopTrack();
     if (drive.notifyPending) notify(drive.notifyWindow, code, drive.player);
     drive.notifyPending = false;
 }
@@ -234,13 +277,26 @@ std::uint32_t trackLengthMs(const std::string& path) {
 // the main thread, so that thread never waits for the output while the output waits for us.
 void cdTrackFinished(std::uint64_t token) { finishedToken.store(token); }
 
+void setTrackOutput(AudioBackend* output) {
+    std::lock_guard lock(mciMutex);
+    outputOverride = output;
+    runOn = RunOn{};
+    playsOnce.clear();
+    lastEnded.clear();
+}
+
 void pumpCdAudio() {
     std::lock_guard lock(mciMutex);
+    if (!runOn.path.empty() && !drive.playing && peekNow() >= runOn.deadline) dropRunOn();
     if (!drive.playing) return;
+    const std::string& path = drive.disc.tracks[drive.disc.trackAt(drive.from) - 1].path;
     if (finishedToken.exchange(0) == drive.token) {
+        ended(path);
         endPlay(MCI_NOTIFY_SUCCESSFUL, false);
     } else if (now() >= drive.startedAt + framesToMs(drive.to - drive.from)) {
-        endPlay(MCI_NOTIFY_SUCCESSFUL, true);
+        ended(path);
+        if (drive.looping) runOn = RunOn{path, currentTrack(), lastEndedAt + kRunOnAnswerMs};
+        endPlay(MCI_NOTIFY_SUCCESSFUL, !drive.looping);
     }
 }
 
@@ -272,6 +328,7 @@ MciError mciClose(MciDeviceId device, MciFlags flags) {
     if (!find(device)) return MciError::MCIERR_INVALID_DEVICE_ID;
     if (auto e = failure("close"); e != MciError::None) return e;
     if (drive.playing && drive.player == device) endPlay(MCI_NOTIFY_ABORTED, true);
+    runOnAnswered();
     devices.erase(device);
     completed(flags, 0, device);
     return MciError::None;
@@ -283,6 +340,7 @@ MciError mciStop(MciDeviceId device, MciFlags) {
     if (!find(device)) return MciError::MCIERR_INVALID_DEVICE_ID;
     if (auto e = failure("stop"); e != MciError::None) return e;
     endPlay(MCI_NOTIFY_ABORTED, true);
+    runOnAnswered();
     return MciError::None;
 }
 
@@ -364,6 +422,13 @@ MciError mciPlay(MciDeviceId device, MciFlags flags, const MciPlayParms& parms) 
         to = std::min(to, asked);
     }
     if (drive.playing) endPlay(drive.player == device ? MCI_NOTIFY_SUPERSEDED : MCI_NOTIFY_ABORTED, true);
+    const bool toEnd = to == t.start + t.frames;
+    // The track again from its start to its end, right after it ended: the sound still running on
+    // from its start becomes this play's.
+    const bool takeOver = runOn.path == t.path && runOn.track == track && from == t.start && toEnd;
+    if (!takeOver) dropRunOn();
+    if (lastEnded == t.path && from == t.start && peekNow() < lastEndedAt + kRunOnAnswerMs) playsOnce.erase(t.path);
+    lastEnded.clear();
     drive.playing = true;
     drive.player = device;
     drive.token = ++lastToken;
@@ -372,7 +437,12 @@ MciError mciPlay(MciDeviceId device, MciFlags flags, const MciPlayParms& parms) 
     drive.to = to;
     drive.notifyPending = has(flags, MciFlags::MCI_NOTIFY);
     drive.notifyWindow = parms.callback;
-    detail::backend().audio().startTrack(t.path, static_cast<std::uint32_t>(framesToMs(from - t.start)), drive.token);
+    drive.looping = toEnd && !playsOnce.count(t.path);
+    if (takeOver) {
+        runOn = RunOn{};
+    } else {
+        output().startTrack(t.path, static_cast<std::uint32_t>(framesToMs(from - t.start)), drive.token, drive.looping);
+    }
     return MciError::None;
 }
 

@@ -52,6 +52,10 @@ struct DialogState {
     // Each list box's entries by control id; the control's `text` is the selected one.
     std::map<int, std::vector<std::string>> listItems;
     bool rawKeys = false;  // the program reads the keys itself: they go to its queue, not to the UI
+    struct Timer {
+        std::uint64_t period = 0, due = 0;  // milliseconds of the host clock
+    };
+    std::map<WParam, Timer> timers;
 };
 
 // A message box through the dialog runner (the headless backend answers it from the script).

@@ -1,33 +1,144 @@
 // Two games started by the lobby client meet in a session on loopback and play in lockstep.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
 #include <map>
+#include <random>
 #include <sstream>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "e2e/lobby_run.h"
 #include "support/run_program.h"
 
 namespace {
 
-// frame -> the two field digests of "net: frame <n> fields <a> <b>" lines of a trace file.
-std::map<int, std::pair<std::string, std::string>> fieldDigests(const std::string& path, std::string* role) {
-    std::map<int, std::pair<std::string, std::string>> out;
+struct NetTrace {
+    std::string role;
+    // (round, frame) -> the two players' lockstep digests of "net: round <r> frame <f> fields <a> <b>".
+    std::map<std::pair<int, int>, std::pair<std::string, std::string>> digests;
+    std::map<std::string, int> counts;  // how often each "log ..." text of interest appears
+};
+
+NetTrace readNetTrace(const std::string& path) {
+    static const char* const kCounted[] = {"Conti Game", "Conti from other ", "enter Pause Proc",
+                                           "net: end handshake done", "net: session closed", "lobby 1", "lobby 2",
+                                           "bad message from peer"};
+    NetTrace t;
     std::ifstream in(path);
     for (std::string line; std::getline(in, line);) {
-        if (line.find("log net: host") != std::string::npos) *role = "host";
-        if (line.find("log net: joiner") != std::string::npos) *role = "joiner";
-        const auto at = line.find("log net: frame ");
+        if (line.find("log net: host") != std::string::npos) t.role = "host";
+        if (line.find("log net: joiner") != std::string::npos) t.role = "joiner";
+        for (const char* text : kCounted)
+            if (line.size() > std::string(text).size() && line.ends_with(std::string("log ") + text)) ++t.counts[text];
+        const auto at = line.find("log net: round ");
         if (at == std::string::npos) continue;
         std::istringstream s(line.substr(at + 15));
-        int frame = 0;
-        std::string word, a, b;
-        s >> frame >> word >> a >> b;
-        // Frame numbers start again every round; the first round is enough here.
-        if (!out.count(frame)) out[frame] = {a, b};
+        int round = 0, frame = 0;
+        std::string word1, word2, a, b;
+        s >> round >> word1 >> frame >> word2 >> a >> b;
+        t.digests[{round, frame}] = {a, b};
     }
-    return out;
+    return t;
+}
+
+// Each machine shows its own player on the left: the host's player 0 is the joiner's player 1.
+int count(const NetTrace& t, const std::string& text) {
+    auto it = t.counts.find(text);
+    return it == t.counts.end() ? 0 : it->second;
+}
+
+int expectSameFields(const NetTrace& host, const NetTrace& join) {
+    int common = 0;
+    for (const auto& [key, fields] : host.digests) {
+        auto it = join.digests.find(key);
+        if (it == join.digests.end()) continue;
+        ++common;
+        EXPECT_EQ(fields.first, it->second.second) << "round " << key.first << " frame " << key.second;
+        EXPECT_EQ(fields.second, it->second.first) << "round " << key.first << " frame " << key.second;
+        if (fields.first != it->second.second || fields.second != it->second.first) break;
+    }
+    return common;
+}
+
+int freshPort(int salt) { return 20000 + (getpid() * 17 + salt * 7919) % 30000; }
+
+std::string keyPress(int frame, int vk, int frames) {
+    return std::to_string(frame) + " key " + std::to_string(vk) + " down\n" + std::to_string(frame + frames) + " key " +
+           std::to_string(vk) + " up\n";
+}
+
+// Random play on the keyboard up to `lastFrame`: turns, fire, and the second key set's keys, which
+// must change nothing in network play. Keyboard fire also takes a continue when one is offered.
+std::string keyboardPlay(std::mt19937& random, int lastFrame) {
+    std::string s;
+    for (int f = 2; f < lastFrame; f += 3 + static_cast<int>(random() % 4)) {
+        switch (random() % 5) {
+        case 0: s += keyPress(f, 37, 1 + static_cast<int>(random() % 4)); break;
+        case 1: s += keyPress(f, 39, 1 + static_cast<int>(random() % 4)); break;
+        case 2: s += keyPress(f, 96 + static_cast<int>(random() % 4), 2); break;  // numpad: player 2
+        default: s += keyPress(f, 32, 1); break;
+        }
+    }
+    return s;
+}
+
+// Random play on joystick 0: the stick turns, the button fires; during a continue count-down the
+// button is the count-down's skip, which network play ignores, so this player never continues.
+std::string joystickPlay(std::mt19937& random, int lastFrame) {
+    std::string s;
+    for (int f = 2; f < lastFrame; f += 3 + static_cast<int>(random() % 4)) {
+        const std::string at = std::to_string(f) + " joy 0 ";
+        const std::string after = std::to_string(f + 1 + static_cast<int>(random() % 3)) + " joy 0 ";
+        if (random() % 3 == 0) {
+            s += at + (random() % 2 ? "axis -30000 0\n" : "axis 30000 0\n") + after + "axis 0 0\n";
+        } else {
+            s += at + "button 0 down\n" + after + "button 0 up\n";
+        }
+        if (random() % 7 == 0) s += keyPress(f, 97 + static_cast<int>(random() % 3), 2);
+    }
+    return s;
+}
+
+// A pause started on this machine and ended from its menu in the same frame.
+std::string pauseAt(int frame) {
+    const std::string f = std::to_string(frame);
+    return f + " key 27 down\n" + f + " key 27 up\n" + f + " menu 40002\n";
+}
+
+// A home prepared as ./play does, with joystick 1 switched on when asked.
+std::string preparedHome(bool joystick) {
+    const std::string home = makeTempDir();
+    EXPECT_EQ(runProgram("zindle-setup", {{"ZINDLE_HOME", home}}).exitCode, 0);
+    if (joystick) {
+        std::ifstream in(home + "/registry.reg");
+        std::string text((std::istreambuf_iterator<char>(in)), {});
+        const std::string off = "\"OPT_JOY1\"=dword:00000000";
+        const auto at = text.find(off);
+        EXPECT_NE(at, std::string::npos);
+        if (at != std::string::npos) text.replace(at, off.size(), "\"OPT_JOY1\"=dword:00000001");
+        writeTextFile(home + "/registry.reg", text);
+    }
+    return home;
+}
+
+struct GamePair {
+    int exitCode;
+    NetTrace host, join;
+};
+
+// Two games started by the lobby client on `port`, each with its trace in `dir` and its own settings.
+GamePair playPair(const std::string& dir, int port, std::vector<std::string> hostEnv, std::vector<std::string> joinEnv,
+                  const std::map<std::string, std::string>& env = {}) {
+    hostEnv.push_back("ZINDLE_TRACE=" + dir + "/host.trace");
+    joinEnv.push_back("ZINDLE_TRACE=" + dir + "/join.trace");
+    std::vector<std::string> args{"--port", std::to_string(port), "--timeout", "200"};
+    for (const auto& e : hostEnv) args.insert(args.end(), {"--host-env", e});
+    for (const auto& e : joinEnv) args.insert(args.end(), {"--join-env", e});
+    const auto run = runProgram("lobbyclient", env, args, 220);
+    return {run.exitCode, readNetTrace(dir + "/host.trace"), readNetTrace(dir + "/join.trace")};
 }
 
 }  // namespace
@@ -38,25 +149,81 @@ TEST(Lobby, TwoGamesMeetAndStepTheSameFields) {
     // the game on both machines ("Network disconnected" on the host).
     auto run = runLobbyPair(dir, "300 close\n", 3);
     EXPECT_EQ(run.exitCode, 0);
-    std::string hostRole, joinRole;
-    const auto host = fieldDigests(dir + "/host.trace", &hostRole);
-    const auto join = fieldDigests(dir + "/join.trace", &joinRole);
-    EXPECT_EQ(hostRole, "host");
-    EXPECT_EQ(joinRole, "joiner");
-    int common = 0;
-    for (const auto& [frame, fields] : host) {
-        auto it = join.find(frame);
-        if (it == join.end()) continue;
-        ++common;
-        // Each machine shows its own player on the left: the host's left field is the joiner's right.
-        EXPECT_EQ(fields.first, it->second.second) << "frame " << frame;
-        EXPECT_EQ(fields.second, it->second.first) << "frame " << frame;
-    }
-    EXPECT_GE(common, 50);
+    const auto host = readNetTrace(dir + "/host.trace");
+    const auto join = readNetTrace(dir + "/join.trace");
+    EXPECT_EQ(host.role, "host");
+    EXPECT_EQ(join.role, "joiner");
+    EXPECT_GE(expectSameFields(host, join), 50);
+    // The lobby traces the connection's flags: create session (2), join session (1).
+    EXPECT_EQ(count(host, "lobby 2"), 1);
+    EXPECT_EQ(count(join, "lobby 1"), 1);
     // The host tells its player that the other one left, in the edition's words.
     std::ifstream hostTrace(dir + "/host.trace");
     const std::string lost = std::string("box \"") + testedEdition().windowName + "\" \"" + testedEdition().networkLostText + "\"";
     bool told = false;
     for (std::string line; std::getline(hostTrace, line);) told = told || line.find(lost) != std::string::npos;
     EXPECT_TRUE(told) << lost;
+}
+
+// A whole session with random input on both machines: matches, a continue taken by the joiner's player,
+// a pause from each side, game over and the end handshake; every frame's lockstep state is the same
+// on both machines.
+class NetSession : public ::testing::TestWithParam<unsigned> {};
+
+TEST_P(NetSession, BothMachinesKeepTheSameStateToTheEnd) {
+    const unsigned seed = GetParam();
+    std::mt19937 random(seed);
+    const std::string dir = makeTempDir();
+    // The joiner plays (and continues) on the keyboard until its frame 2500, then leaves its keys
+    // alone, so the host, who plays on the joystick, loses the match in play and its count-down runs
+    // out. The joiner's frames count from the session's start; the host's also count its waiting
+    // screen, which lasts as long as the joiner takes to arrive, so its script reaches further.
+    constexpr int kJoinerPlays = 2500, kJoinerCloses = 9000, kHostPlays = 12000, kHostCloses = 12000;
+    writeTextFile(dir + "/join_input.txt", keyboardPlay(random, kJoinerPlays) + pauseAt(450 + static_cast<int>(random() % 200)) +
+                                               std::to_string(kJoinerCloses) + " close\n");
+    writeTextFile(dir + "/host_input.txt", joystickPlay(random, kHostPlays) + pauseAt(1500 + static_cast<int>(random() % 300)) +
+                                               std::to_string(kHostCloses) + " close\n");
+    const auto [exitCode, host, join] =
+        playPair(dir, freshPort(static_cast<int>(seed) + 2),
+                 {"ZINDLE_HOME=" + preparedHome(true), "ZINDLE_INPUT=" + dir + "/host_input.txt"},
+                 {"ZINDLE_HOME=" + preparedHome(false), "ZINDLE_INPUT=" + dir + "/join_input.txt"});
+    EXPECT_EQ(exitCode, 0);
+    ASSERT_EQ(host.role, "host");
+    ASSERT_EQ(join.role, "joiner");
+    EXPECT_GE(expectSameFields(host, join), 1000);
+    EXPECT_EQ(host.digests.rbegin()->first.first, join.digests.rbegin()->first.first) << "both play the same rounds";
+    // The joiner's player took the continues; both machines started the same matches.
+    EXPECT_GE(count(join, "Conti Game") + count(join, "Conti from other "), 1);
+    EXPECT_EQ(count(host, "Conti Game") + count(host, "Conti from other "),
+              count(join, "Conti Game") + count(join, "Conti from other "));
+    EXPECT_GE(count(host, "enter Pause Proc"), 1);
+    EXPECT_GE(count(join, "enter Pause Proc"), 1);
+    for (const auto* t : {&host, &join}) {
+        EXPECT_EQ(count(*t, "net: end handshake done"), 1) << t->role;
+        EXPECT_EQ(count(*t, "net: session closed"), 1) << t->role;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, NetSession, ::testing::Values(1u, 2u, 3u));
+
+// Dialog 104 refreshes itself: a session that netpeer creates five seconds after the list opened
+// shows in it and is joined, without opening the list again.
+TEST(SessionList, ShowsASessionCreatedAfterItOpened) {
+    const std::string dir = makeTempDir();
+    const std::string address = "127.0.0.1:" + std::to_string(freshPort(9));
+    writeTextFile(dir + "/input.txt", "0 dialog 1\n0 dialog wait 60000\n0 dialog 1000 late room\n0 dialog 3\n300 close\n");
+    ProgramRun peer;
+    std::thread peerSide([&] {
+        std::this_thread::sleep_for(std::chrono::seconds(5));
+        peer = runProgram("netpeer", {}, {"--role", "host", "--address", address, "--session", "late room", "--seconds", "60"}, 90);
+    });
+    // Started with "lobby" but not by a lobby: the game asks through its dialogs.
+    const auto game = runProgram("zindra", {{"ZINDLE_HOME", preparedHome(false)}, {"ZINDLE_DPLAY_ADDRESS", address},
+                                            {"ZINDLE_INPUT", dir + "/input.txt"}},
+                                 {"lobby"}, 90);
+    peerSide.join();
+    EXPECT_EQ(game.exitCode, 0);
+    EXPECT_EQ(peer.exitCode, 0);
+    EXPECT_EQ(game.linesOf("dialog 104").size(), 1u);
+    EXPECT_TRUE(game.hasLine("log net: joiner"));
 }

@@ -2,10 +2,12 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "backend.h"
+#include "host/clock.h"
 #include "host/dialog.h"
 #include "host/menu.h"
 #include "queue.h"
@@ -142,4 +144,42 @@ TEST_F(Ui, CloseWaitsForTheDialog) {
     host::Message m;
     ASSERT_TRUE(host::peekMessage(m));
     EXPECT_EQ(m.message, host::WM_CLOSE);
+}
+
+namespace {
+
+std::map<host::WParam, int> timerTicks;
+std::uint64_t lastTickAt = 0;
+
+// Timer 7 every second, killed at its third tick; timer 8 every three seconds.
+host::LResult timerDialogProc(host::WindowHandle dialog, std::uint32_t message, host::WParam wParam, host::LParam) {
+    if (message == host::WM_INITDIALOG) {
+        host::setTimer(dialog, 7, 1000);
+        host::setTimer(dialog, 8, 3000);
+        return 1;
+    }
+    if (message == host::WM_TIMER) {
+        lastTickAt = host::millis();
+        if (++timerTicks[wParam] == 3 && wParam == 7) {
+            EXPECT_TRUE(host::killTimer(dialog, 7));
+        }
+        return 1;
+    }
+    if (message == host::WM_COMMAND) host::endDialog(dialog, static_cast<host::LResult>(wParam & 0xFFFF));
+    return 1;
+}
+
+}  // namespace
+
+// Headless, a scripted wait keeps the dialog open while the virtual clock runs its timers.
+TEST_F(Ui, DialogTimersTickOnTheClockUntilKilled) {
+    start("0 dialog wait 10000\n0 dialog 1\n");
+    timerTicks.clear();
+    const std::uint64_t opened = host::millis();
+    EXPECT_EQ(host::dialogBox(0, 901, window, timerDialogProc), host::IDOK);
+    EXPECT_EQ(timerTicks[7], 3);
+    EXPECT_EQ(timerTicks[8], 3);  // at 3, 6 and 9 seconds
+    EXPECT_GE(lastTickAt - opened, 9000u);
+    EXPECT_LT(lastTickAt - opened, 10100u);
+    EXPECT_FALSE(host::setTimer(window, 1, 100)) << "only dialogs have timers";
 }

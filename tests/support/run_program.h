@@ -16,6 +16,8 @@ const EditionInfo& testedEdition();
 
 struct ProgramRun {
     int exitCode = -1;
+    long peakRssKb = 0;              // the program's largest resident size
+    double seconds = 0;              // how long it ran
     std::string home;                // the fresh ZINDLE_HOME of the run
     std::vector<std::string> trace;  // the lines of ZINDLE_TRACE
     // The trace lines whose kind (second field) is `kind`, without their time stamps.

@@ -49,3 +49,20 @@ std::string makeTestDir(const std::string& prefix) {
     if (!mkdtemp(buffer.data())) throw std::runtime_error("cannot make a test directory under " + root());
     return buffer.data();
 }
+
+SavedEnvironment::SavedEnvironment(std::initializer_list<const char*> names) {
+    for (const char* name : names) {
+        const char* v = std::getenv(name);
+        saved_.push_back({name, v ? std::string(v) : std::string(), v != nullptr});
+    }
+}
+
+SavedEnvironment::~SavedEnvironment() {
+    for (const auto& s : saved_) {
+        if (s.set) {
+            setenv(s.name, s.value.c_str(), 1);
+        } else {
+            unsetenv(s.name);
+        }
+    }
+}

@@ -28,6 +28,11 @@ bool checkDlgButton(WindowHandle dialog, int id, std::uint32_t state);
 std::uint32_t isDlgButtonChecked(WindowHandle dialog, int id);
 bool setDlgItemText(WindowHandle dialog, int id, const std::string& text);
 std::string getDlgItemText(WindowHandle dialog, int id);
+// A dialog's timers: the modal loop sends WM_TIMER (wParam = the id) to the dialog procedure each
+// time `milliseconds` of the clock have passed, until killTimer or the dialog's end. Setting an id
+// that runs restarts it with the new period.
+bool setTimer(WindowHandle dialog, WParam id, std::uint32_t milliseconds);
+bool killTimer(WindowHandle dialog, WParam id);
 // Fills a list box and selects entry `selected` (none when out of range); getDlgItemText then reads
 // the selected entry's text, empty when none is selected.
 bool setDlgListItems(WindowHandle dialog, int id, const std::vector<std::string>& items, int selected);

@@ -7,16 +7,21 @@
 #include <vector>
 
 #include "../platform/platform_fixture.h"
+#include "host/clock.h"
 #include "netplay/dialogs.h"
 #include "netplay/session.h"
+#include "quiet_direct_play.h"
 
 namespace {
 
 using host::DpResult;
 
 // Two connections and the sessions it is given; remembers the connection initialised.
-struct FakeDirectPlay : host::DirectPlay {
+struct FakeDirectPlay : QuietDirectPlay {
     std::vector<std::string> sessionNames;
+    // A session created `lateAfterMs` after the first enumeration.
+    std::string lateName;
+    std::uint64_t lateAfterMs = 0, firstEnumAt = 0;
     std::vector<std::uint8_t> initialised;
     DpResult enumConnections(const host::Guid*,
                              const std::function<bool(const std::vector<std::uint8_t>&, const std::string&)>& callback,
@@ -30,32 +35,17 @@ struct FakeDirectPlay : host::DirectPlay {
     }
     DpResult enumSessions(const host::DpSessionDesc& filter, std::uint32_t,
                           const std::function<bool(const host::DpSessionDesc*)>& callback, std::uint32_t) override {
-        for (std::size_t i = 0; i < sessionNames.size(); ++i) {
+        if (firstEnumAt == 0) firstEnumAt = host::millis();
+        std::vector<std::string> names = sessionNames;
+        if (!lateName.empty() && host::millis() - firstEnumAt >= lateAfterMs) names.push_back(lateName);
+        for (std::size_t i = 0; i < names.size(); ++i) {
             host::DpSessionDesc d = filter;
             d.instance.data1 = static_cast<std::uint32_t>(i + 1);
-            std::strncpy(d.sessionName, sessionNames[i].c_str(), sizeof d.sessionName - 1);
+            std::strncpy(d.sessionName, names[i].c_str(), sizeof d.sessionName - 1);
             if (!callback(&d)) return DpResult::DP_OK;
         }
         callback(nullptr);
         return DpResult::DP_OK;
-    }
-    DpResult open(const host::DpSessionDesc&, host::DpOpen) override { return DpResult::DP_OK; }
-    DpResult close() override { return DpResult::DP_OK; }
-    DpResult createPlayer(host::DpId*, const host::DpName&, host::DpEvent*, const void*, std::uint32_t,
-                          host::DpPlayerFlags) override {
-        return DpResult::DP_OK;
-    }
-    DpResult destroyPlayer(host::DpId) override { return DpResult::DP_OK; }
-    DpResult enumPlayers(const host::Guid*,
-                         const std::function<bool(host::DpId, std::uint32_t, const host::DpName&, std::uint32_t)>&,
-                         std::uint32_t) override {
-        return DpResult::DP_OK;
-    }
-    DpResult send(host::DpId, host::DpId, host::DpSend, const void*, std::uint32_t) override {
-        return DpResult::DP_OK;
-    }
-    DpResult receive(host::DpId*, host::DpId*, host::DpReceive, void*, std::uint32_t*) override {
-        return DpResult::DPERR_NOMESSAGES;
     }
 };
 
@@ -101,6 +91,20 @@ TEST_F(NetworkDialogRuns, EmptyListsAndNamesKeepTheDialogsOpenUntilAnAnswerEndsT
     // Nobody answers: OK, then Cancel, and the dialog ends as cancelled.
     setInputScript("");
     EXPECT_EQ(runCreateSessionDialog(), 0);
+}
+
+// The list refreshes every three seconds until the first command, which ends the refreshing.
+TEST_F(NetworkDialogRuns, TheSessionListShowsASessionCreatedAfterItOpened) {
+    fake->lateName = "late";
+    fake->lateAfterMs = 5000;
+    setInputScript("0 dialog wait 7000\n0 dialog 1000 late\n0 dialog 3\n");
+    EXPECT_EQ(runSessionListDialog(), 1);
+    EXPECT_STREQ(sessionDesc.sessionName, "late");
+
+    fake->firstEnumAt = 0;
+    setInputScript("0 dialog 1000 beta\n0 dialog wait 7000\n0 dialog 1000 late\n0 dialog 3\n");
+    EXPECT_EQ(runSessionListDialog(), 1);
+    EXPECT_STREQ(sessionDesc.sessionName, "beta") << "the click on the list ended the refreshing";
 }
 
 TEST_F(NetworkDialogRuns, CreatingThroughTheDialogsOpensATwoPlayerSession) {

@@ -25,15 +25,21 @@ std::vector<std::uint8_t> dataMessage(std::int32_t keyWord) {
     return m;
 }
 
+// A message of `size` bytes that starts with `word`.
+std::vector<std::uint8_t> sized(const char* word, std::size_t size) {
+    std::vector<std::uint8_t> m(size, 0);
+    std::memcpy(m.data(), word, std::min(size, std::strlen(word)));
+    return m;
+}
+
 struct KeyRings : ::testing::Test {
     void SetUp() override {
+        resetNetSession();
         emptyKeyRings();
         ownPlayerId = 0x1000;
         peerPlayerId = 0x2000;
-        netMessageFlag = 0;
         paused = 0;
         netHandshakeOpen = 1;
-        markNetMessageHandled();
     }
     void TearDown() override { netHandshakeOpen = 0; }
     void deliver(const std::vector<std::uint8_t>& m, DpId from = 0x2000) {
@@ -84,6 +90,65 @@ TEST_F(KeyRings, ReceivedMessagesAreFiledByTheirWord) {
     EXPECT_TRUE(netWordIs(receiveBuffer, sizeof receiveBuffer, "rnd"));
 }
 
+TEST_F(KeyRings, EveryKindOfBadMessageIsDroppedCountedAndEndsThePeerAtTheLimit) {
+    // Keys of frames 1 and 2 filed, frame 1 taken: the window is frames 2..10.
+    deliver(dataMessage(1 * 256 + 1));
+    deliver(dataMessage(2 * 256 + 2));
+    pushMyKey(1 * 256, 1);
+    std::int32_t remote = 0, mine = 0;
+    ASSERT_EQ(takeFrameKeys(1, remote, mine), 1);
+    const struct {
+        const char* what;
+        std::vector<std::uint8_t> message;
+    } bad[] = {
+        {"empty", {}},
+        {"table one byte short", sized("rnd", 519)},
+        {"table one byte long", sized("rnd", 521)},
+        {"key one byte short", sized("data", 11)},
+        {"key one byte long", sized("data", 13)},
+        {"over 544 bytes", sized("paused", 545)},
+        {"code 6", dataMessage(3 * 256 + 6)},
+        {"code 10", dataMessage(3 * 256 + 10)},
+        {"code 72", dataMessage(3 * 256 + 72)},
+        {"code 255", dataMessage(3 * 256 + 255)},
+        {"a frame already taken", dataMessage(1 * 256 + 1)},
+        {"frame 0", dataMessage(0 * 256 + 1)},
+        {"a negative key word", dataMessage(-5 * 256 - 1)},
+        {"one frame past the window", dataMessage(11 * 256 + 1)},
+        {"far future", dataMessage(20000 * 256 + 1)},
+        {"a second key for a frame", dataMessage(2 * 256 + 4)},
+    };
+    const KeySlot ringBefore[2] = {KeyBuf[0], KeyBuf[1]};
+    int violations = 0;
+    for (const auto& b : bad) {
+        EXPECT_FALSE(peerMessageAcceptable(b.message.data(), b.message.size())) << b.what;
+        deliver(b.message);
+        EXPECT_EQ(peerViolationCount(), ++violations) << b.what;
+        EXPECT_EQ(netMessageFlag, 1) << b.what << ": the last good message is still the one to read";
+    }
+    for (int i = 2; i < kKeyRingSlots; ++i) EXPECT_EQ(KeyBuf[i].free, 1) << "slot " << i;
+    EXPECT_EQ(KeyBuf[1].keyWord, ringBefore[1].keyWord);
+
+    // What a playing peer sends passes: the window's edges, every code, a whole table, 544 bytes.
+    const std::vector<std::uint8_t> good[] = {dataMessage(3 * 256 + 0), dataMessage(4 * 256 + 5),
+                                              dataMessage(5 * 256 + 11), dataMessage(10 * 256 + 71),
+                                              sized("rnd", 520), sized("paused", 544), bytesOf("start")};
+    for (const auto& g : good) EXPECT_TRUE(peerMessageAcceptable(g.data(), g.size())) << g.size();
+
+    // A flood: only the first messages up to the limit count, then the peer is taken as gone,
+    // a pause it started ends, and nothing more of it is taken.
+    paused = 1;
+    for (int i = 0; i < 20000; ++i) deliver(dataMessage((1000 + i) * 256 + 1));
+    EXPECT_EQ(peerViolationCount(), PEER_VIOLATION_LIMIT);
+    EXPECT_EQ(netMessageFlag, -1);
+    EXPECT_EQ(paused, 0);
+    deliver(dataMessage(3 * 256 + 1));
+    deliver(bytesOf("paused"));
+    EXPECT_EQ(KeyBuf[2].free, 1);
+    EXPECT_EQ(netMessageFlag, -1);
+    EXPECT_EQ(paused, 0);
+}
+
 TEST_F(KeyRings, PushAndTakeByFrame) {
     for (int f = 1; f <= kKeyRingSlots; ++f) ASSERT_EQ(pushRemoteKey(f * 256 + 2), 1);
     EXPECT_EQ(pushRemoteKey(21 * 256), 0);  // "push key overflow"
@@ -95,6 +160,11 @@ TEST_F(KeyRings, PushAndTakeByFrame) {
     EXPECT_EQ(mine, 7 * 256 + 1);
     EXPECT_EQ(KeyBuf[6].free, 1);
 
+    // The peer's key of a frame we have not keyed yet stays filed.
+    emptyKeyRings();
+    pushRemoteKey(1 * 256 + 2);
+    EXPECT_EQ(takeFrameKeys(1, remote, mine), 0);
+    EXPECT_EQ(KeyBuf[0].free, 0);
     // Our key of a frame the peer has not sent yet stays in my_data.
     emptyKeyRings();
     pushMyKey(2 * 256 + 3, 2);
@@ -206,7 +276,8 @@ TEST(NetHandshake, JoinerTakesTheHostsTableOverLoopback) {
     fillRndtable();
     EXPECT_TRUE(joinerRoundHandshake());
     hostSide.join();
-    EXPECT_EQ(std::memcmp(rndtable, table, sizeof table), 0);
+    // The table's entries are taken masked to 0..32767, so a negative one can never reach a range mapping.
+    for (int i = 0; i < 256; ++i) ASSERT_EQ(rndtable[i], table[i] & 0x7FFF) << i;
     EXPECT_EQ(sizes, (std::vector<std::uint8_t>{4, 2}));
     // The host's first key, sent right after our "OK", is in the ring the handshake emptied.
     std::int32_t remote = 0, mine = 0;

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "audio_backend.h"
 #include "host/clock.h"
 #include "mci_hooks.h"
 #include "platform/game_state.h"
@@ -115,6 +117,66 @@ TEST_F(Music, TheEndOfATrackRepeatsOnlyALoopWithCdRepeat) {
         }
         stopCd();
     }
+}
+
+// What the CD's output is asked to do, as "start <file>[ loop]" and "stop".
+struct TrackOutput : host::detail::AudioBackend {
+    std::vector<std::string> calls;
+    bool open() override { return true; }
+    void close() override {}
+    int addSamples(const host::detail::PcmFormat&, const std::uint8_t*, std::size_t) override { return 1; }
+    void updateSamples(int, const std::uint8_t*, std::size_t) override {}
+    void releaseSamples(int) override {}
+    int addChannel() override { return 1; }
+    void releaseChannel(int) override {}
+    void startChannel(int, int, std::uint32_t, bool) override {}
+    void stopChannel(int) override {}
+    bool channelPlaying(int) override { return false; }
+    void startTrack(const std::string& path, std::uint32_t, std::uint64_t, bool loop) override {
+        calls.push_back("start " + path.substr(path.rfind('/') + 1) + (loop ? " loop" : ""));
+    }
+    void stopTrack() override { calls.push_back("stop"); }
+    std::vector<std::string> take() { return std::exchange(calls, {}); }
+};
+
+TEST_F(Music, ARepeatedLoopKeepsItsSoundRunningAcrossTheJoin) {
+    TrackOutput out;
+    host::detail::setTrackOutput(&out);
+    using Calls = std::vector<std::string>;
+    const std::uint32_t len = lengthMs(12);
+    cdRepeat = 1;
+
+    // The repeat's stop, close, open and play take over the sound running on: it never stops.
+    playMusic(9, 1);
+    EXPECT_EQ(out.take(), Calls{"start track12.ogg loop"});
+    traced.clear();
+    pump(2 * len + 100);
+    EXPECT_EQ(std::count(traced.begin(), traced.end(), cmd("play", 12)), 2);
+    EXPECT_EQ(out.take(), Calls{});
+    EXPECT_TRUE(isMusicPlaying(0));
+
+    // Played once: what ran on past the end stops soon after the stop and close, and the track
+    // stops at its end from then on.
+    playMusic(9, 0);
+    EXPECT_EQ(out.take(), (Calls{"stop", "start track12.ogg loop"}));
+    pump(len + 60);
+    EXPECT_EQ(out.take(), Calls{"stop"});
+    EXPECT_FALSE(isMusicPlaying(0));
+    pump(1000);
+    playMusic(9, 0);
+    pump(len + 60);
+    EXPECT_EQ(out.take(), (Calls{"start track12.ogg", "stop"}));
+
+    // Played again from its start right after its end, it runs on again.
+    playMusic(9, 1);
+    pump(2 * len);
+    EXPECT_EQ(out.take(), Calls{"start track12.ogg loop"});
+
+    // Another piece in answer to the end stops the run-on before it starts.
+    playMusic(4, 0);
+    EXPECT_EQ(out.take(), (Calls{"stop", "start track11.ogg loop"}));
+    stopCd();
+    host::detail::setTrackOutput(nullptr);
 }
 
 TEST_F(Music, MusicOffSendsNothingAndRemembersThePiece) {

@@ -16,6 +16,7 @@
 #include "queue.h"
 #include "resources/resources.h"
 #include "settings.h"
+#include "support/test_dir.h"
 #include "support/xvfb.h"
 
 namespace {
@@ -78,10 +79,8 @@ protected:
 #endif
         display_ = std::make_unique<XvfbDisplay>(1280, 960, false);
         ASSERT_TRUE(display_->ready());
-        for (const char* name : {"ZINDLE_HOST", "DISPLAY", "SDL_AUDIODRIVER", "SDL_RENDER_DRIVER", "ZINDLE_WINDOWED"}) {
-            const char* v = std::getenv(name);
-            saved_.push_back({name, v ? std::string(v) : std::string(), v != nullptr});
-        }
+        saved_ = std::make_unique<SavedEnvironment>(
+            std::initializer_list<const char*>{"ZINDLE_HOST", "DISPLAY", "SDL_AUDIODRIVER", "SDL_RENDER_DRIVER", "ZINDLE_WINDOWED"});
         unsetenv("ZINDLE_HOST");
         unsetenv("ZINDLE_WINDOWED");
         setenv("DISPLAY", display_->name().c_str(), 1);
@@ -99,13 +98,7 @@ protected:
     void TearDown() override {
         host::detail::resetWindowState();
         host::detail::resetBackend();
-        for (const auto& s : saved_) {
-            if (s.set) {
-                setenv(s.name, s.value.c_str(), 1);
-            } else {
-                unsetenv(s.name);
-            }
-        }
+        saved_.reset();
         host::detail::reloadSettings();
         display_.reset();
     }
@@ -154,13 +147,8 @@ protected:
     }
 
 private:
-    struct Saved {
-        const char* name;
-        std::string value;
-        bool set;
-    };
     std::unique_ptr<XvfbDisplay> display_;
-    std::vector<Saved> saved_;
+    std::unique_ptr<SavedEnvironment> saved_;
     host::WindowHandle window_ = 0;
 };
 
