@@ -47,8 +47,8 @@ configure_and_build() {
 
 # The other two editions' programs, each in a tree of its own (build-two, build-second2x), for the
 # end-to-end tests that depend on the edition. They build alongside the main build at a lower
-# priority, so they take the cores it leaves idle; the main build gets the trees' bin directories
-# from edition_trees_option.
+# priority, so they take the cores it leaves idle, and at -O1 without debug information (the trees
+# are there for the tests only); the main build gets their bin directories from edition_trees_option.
 OTHER_EDITIONS=(two second2x)
 edition_trees_option() {
   local list=() e
@@ -62,7 +62,8 @@ start_edition_builds() {
   for e in "${OTHER_EDITIONS[@]}"; do
     tree="$ROOT/build-$e"
     mkdir -p "$tree"
-    ( cmake -S "$ROOT" -B "$tree" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZINDLE_TESTS=OFF -DZINDLE_EDITION="$e" &&
+    ( cmake -S "$ROOT" -B "$tree" -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O1 -DNDEBUG" \
+        -DCMAKE_C_FLAGS_RELEASE="-O1 -DNDEBUG" -DZINDLE_TESTS=OFF -DZINDLE_EDITION="$e" &&
         nice -n 10 cmake --build "$tree" --parallel "$JOBS" --target zindra zindle-setup lobbyclient ) >"$tree/build.log" 2>&1 &
     EDITION_PIDS+=($!)
   done

@@ -1,7 +1,6 @@
 // The collision region of a field: an exact set of pixels in doubled coordinates, made of the 25x25
 // squares of the bubbles in the field.
 #pragma once
-#include <bitset>
 #include <cstdint>
 #include <memory>
 
@@ -32,7 +31,13 @@ public:
 private:
     static constexpr int kWidth = kMaxX - kMinX;
     static constexpr int kHeight = kMaxY - kMinY;
-    using Row = std::bitset<kWidth>;
+    static constexpr int kWords = kWidth / 64;
+    // Pixel x of a row is bit (x - kMinX) % 64 of word (x - kMinX) / 64: a square touches two words.
+    struct Row {
+        std::uint64_t words[kWords];
+    };
+    // The bits of columns [x0, x1) (already inside the domain) that fall in word k.
+    static std::uint64_t columnMask(int x0, int x1, int k);
     void fillSquare(int x, int y, bool on);
     std::unique_ptr<Row[]> rows_;
 };

@@ -73,6 +73,9 @@ inline bool named(const std::string& text, const std::string& name) {
     return text.size() == name.size() || text[name.size()] == ' ' || text[name.size()] == ',';
 }
 
+// A key pressed `offset` frames after the last frame before the screen's text, released a frame
+// later. The offset is 1 or more: a key due at that very frame could come before the text in a run
+// of the script from a file, and the live run would no longer be that run.
 struct Tap { int offset; int vk; };
 
 // One screen to answer: the n-th (from 1) progress text starting with `text`, and the keys for it.
@@ -117,6 +120,7 @@ class ScriptedGame {
                 const Progress& p = progress_[i];
                 std::ostringstream s;
                 for (const Tap& t : step.taps) {
+                    EXPECT_GE(t.offset, 1) << step.text;
                     s << p.lastFrame + t.offset << " key " << t.vk << " down\n";
                     s << p.lastFrame + t.offset + 1 << " key " << t.vk << " up\n";
                 }

@@ -11,6 +11,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -21,7 +22,14 @@ extern char** environ;
 const std::string& binDir() {
     static const std::string dir = [] {
         const char* other = std::getenv("ZINDLE_TEST_BIN_DIR");
-        return std::string(other && *other ? other : ZINDLE_BIN_DIR);
+        if (other && *other) return std::string(other);
+        // An edition of ZINDLE_EDITION_TREES ("<edition>=<dir>,..."), built beside this tree.
+        const char* edition = std::getenv("ZINDLE_TEST_EDITION");
+        std::istringstream trees(ZINDLE_EDITION_TREES);
+        for (std::string entry; edition && std::getline(trees, entry, ',');) {
+            if (entry.rfind(std::string(edition) + "=", 0) == 0) return entry.substr(std::strlen(edition) + 1);
+        }
+        return std::string(ZINDLE_BIN_DIR);
     }();
     return dir;
 }

@@ -7,8 +7,9 @@
 
 #include "platform/edition.h"
 
-// The directory of the programs under test: ZINDLE_TEST_BIN_DIR when set (another edition's build
-// tree), else this build's bin directory.
+// The directory of the programs under test: ZINDLE_TEST_BIN_DIR when set, else the tree of the
+// edition ZINDLE_TEST_EDITION names when the build knows one (ZINDLE_EDITION_TREES), else this
+// build's bin directory.
 const std::string& binDir();
 // The edition those programs were built as: ZINDLE_TEST_EDITION (main2x, second2x or two) when set,
 // else this build's.

@@ -24,6 +24,7 @@
 #include "platform/music.h"
 #include "platform/options.h"
 #include "platform/pause.h"
+#include "platform/peer_link.h"
 #include "platform/pictures.h"
 #include "platform/sound.h"
 #include "platform/startup.h"
@@ -93,6 +94,7 @@ class FreshState : public ::testing::EmptyTestEventListener {
         // platform/
         globals_.keep(soundEffects);
         globals_.keep(lastSound);
+        globals_.keep(peerLink);
         globals_.keep(pauseMenu);
         globals_.keep(pauseStartedHere);
         globals_.keep(rndtable);
@@ -120,6 +122,8 @@ class FreshState : public ::testing::EmptyTestEventListener {
         globals_.keep(menuNetwork);
         globals_.keep(menuReturnToDemo);
         globals_.keep(mouseX);
+        // mouseMoves only grows: the mouse aim keeps the count it saw at a round's start, and a
+        // count put back could match it again.
         globals_.keep(musicPlaying);
         globals_.keep(musicIndex);
         globals_.keep(musicLoop);
