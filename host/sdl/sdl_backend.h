@@ -74,11 +74,12 @@ private:
     bool uiEvent(const SDL_Event& e);  // true when the event belongs to the menu or dialog
     void renderUi();                   // the menu bar over the frozen picture, while one is attached
     void shutdownUi();
-    bool uiActive() const { return menu_ != nullptr || dialogDepth_ > 0; }
+    bool uiActive() const { return menu_ != nullptr || !openDialogs_.empty(); }
     void enterUi();
     void leaveUi();
     void drawPictureAndMenu(bool menuUsable);
     bool dialogFrameDue(const DialogState& d);
+    int drawDialogWindow(DialogState& d, bool active);
     struct ImageTexture {
         SDL_Texture* texture = nullptr;
         float w = 0, h = 0;
@@ -104,8 +105,7 @@ private:
     bool imguiUp_ = false;
     bool uiMode_ = false;
     const MenuModel* menu_ = nullptr;
-    int dialogDepth_ = 0;
-    int rawKeyDialogs_ = 0;  // open dialogs that read the keys themselves
+    std::vector<const DialogState*> openDialogs_;  // the open dialogs and boxes, the one in front last
     std::bitset<SDL_NUM_SCANCODES> menuHeldKeys_;  // pressed while a menu was open: their release is the menu's too
     std::uint64_t lastUiFrame_ = 0;
     int uiSettle_ = 0;  // dialog frames still to draw after an interface event

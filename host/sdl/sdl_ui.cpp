@@ -112,7 +112,8 @@ bool SdlBackend::dialogFrameDue(const DialogState& d) {
 bool SdlBackend::uiEvent(const SDL_Event& e) {
     if (!imguiUp_ || !uiActive()) return false;
     const bool keyEvent = e.type == SDL_KEYDOWN || e.type == SDL_KEYUP || e.type == SDL_TEXTINPUT;
-    if (keyEvent && dialogDepth_ > 0 && rawKeyDialogs_ > 0) return false;
+    // The keys go to the program's queue while the dialog in front reads them itself.
+    if (keyEvent && !openDialogs_.empty() && openDialogs_.back()->rawKeys) return false;
     ImGui_ImplSDL2_ProcessEvent(&e);
     uiSettle_ = 3;
     const ImGuiIO& io = ImGui::GetIO();
@@ -123,7 +124,7 @@ bool SdlBackend::uiEvent(const SDL_Event& e) {
     // ImGui's keyboard focus once used, so its keys are its own only while one of its menus is
     // open (and their releases, which come after the menu closed): otherwise Esc, which ends the
     // pause when it is let go, would never reach the game, or would end it while closing a menu.
-    if (dialogDepth_ > 0) return mouse || key;
+    if (!openDialogs_.empty()) return mouse || key;
     if (mouse) return io.WantCaptureMouse;
     if (!key) return false;
     const bool menuOpen = ImGui::IsPopupOpen("", ImGuiPopupFlags_AnyPopup);
@@ -227,7 +228,7 @@ void SdlBackend::drawPictureAndMenu(bool menuUsable) {
 }
 
 void SdlBackend::renderUi() {
-    if (!menu_ || dialogDepth_ > 0 || !renderer_) return;
+    if (!menu_ || !openDialogs_.empty() || !renderer_) return;
     const std::uint64_t now = SDL_GetTicks64();
     if (now - lastUiFrame_ < kFrameMs) return;
     lastUiFrame_ = now;
@@ -250,38 +251,35 @@ void SdlBackend::menuChanged(const MenuModel* menu, bool attached) {
 }
 
 void SdlBackend::dialogOpened(const DialogState& dialog) {
-    ++dialogDepth_;
-    if (dialog.rawKeys) ++rawKeyDialogs_;
+    openDialogs_.push_back(&dialog);
     uiSettle_ = 3;
     enterUi();
 }
 
 void SdlBackend::dialogClosed(const DialogState& dialog) {
-    dialogDepth_ = std::max(0, dialogDepth_ - 1);
-    if (dialog.rawKeys) rawKeyDialogs_ = std::max(0, rawKeyDialogs_ - 1);
+    openDialogs_.erase(std::remove(openDialogs_.begin(), openDialogs_.end(), &dialog), openDialogs_.end());
     uiSettle_ = 3;
     leaveUi();
 }
 
-int SdlBackend::dialogFrame(DialogState& d) {
-    if (!renderer_ || !imguiUp_) return -1;
-    if (!dialogFrameDue(d)) {
-        idle();
-        return 0;
-    }
+// One dialog's window, centred on the picture. The active one (the top of the stack) is in front
+// and takes the input; an owner behind it is drawn as it stood and takes none. Returns the id of the
+// control pressed in it, or 0.
+int SdlBackend::drawDialogWindow(DialogState& d, bool active) {
     const SDL_Rect pic = pictureRect();
-    drawPictureAndMenu(false);
     const float unit = kDialogUnit * pic.h / 480.0f;
     const ImVec2 size(d.cx * unit, d.cy * unit + ImGui::GetFrameHeight());
     ImGui::SetNextWindowPos(ImVec2(pic.x + (pic.w - size.x) / 2, pic.y + (pic.h - size.y) / 2));
     ImGui::SetNextWindowSize(size);
+    // Focused in stack order every frame, so each dialog stands in front of its owner.
     ImGui::SetNextWindowFocus();
     ImGui::SetNextWindowBgAlpha(1.0f);
+    ImGuiWindowFlags flags = ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoCollapse |
+                             ImGuiWindowFlags_NoSavedSettings;
+    if (!active) flags |= ImGuiWindowFlags_NoInputs;
     int pressed = 0;
     const std::string title = (d.caption.empty() ? std::string(" ") : d.caption) + "##dialog" + std::to_string(d.handle);
-    if (ImGui::Begin(title.c_str(), nullptr,
-                     ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoCollapse |
-                         ImGuiWindowFlags_NoSavedSettings)) {
+    if (ImGui::Begin(title.c_str(), nullptr, flags)) {
         const float top = ImGui::GetFrameHeight();
         int defaultId = 0;
         bool hasCancel = false;
@@ -386,14 +384,32 @@ int SdlBackend::dialogFrame(DialogState& d) {
             if (!c.enabled) ImGui::EndDisabled();
         }
         // Enter presses the default button (or OK); Escape is Cancel, or closes a box that has none.
-        if (!pressed && !d.rawKeys && ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Enter), false)) {
+        if (active && !pressed && !d.rawKeys && ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Enter), false)) {
             pressed = defaultId ? defaultId : 1;
         }
-        if (!pressed && !d.rawKeys && ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape), false)) {
+        if (active && !pressed && !d.rawKeys && ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape), false)) {
             pressed = hasCancel || d.resourceId ? 2 : (defaultId ? defaultId : 1);
         }
     }
     ImGui::End();
+    return active ? pressed : 0;
+}
+
+// Draws every open dialog and box over the frozen picture, owners behind; only the top one (`d`, the
+// one whose modal loop runs) answers.
+int SdlBackend::dialogFrame(DialogState& d) {
+    if (!renderer_ || !imguiUp_) return -1;
+    if (!dialogFrameDue(d)) {
+        idle();
+        return 0;
+    }
+    drawPictureAndMenu(false);
+    for (const DialogState* open : openDialogs_) {
+        if (open == &d) continue;
+        DialogState owner = *open;  // drawn as it stands; nothing in it can change
+        drawDialogWindow(owner, false);
+    }
+    const int pressed = drawDialogWindow(d, true);
     ImGui::Render();
     ImGui_ImplSDLRenderer_RenderDrawData(ImGui::GetDrawData());
     SDL_RenderPresent(renderer_);

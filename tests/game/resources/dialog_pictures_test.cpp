@@ -29,13 +29,33 @@ struct Shooting {
     host::WindowHandle dialog = 0;
     int rounds = 0;
     Screenshot shot;
+    // With a box: raised from the dialog once it is drawn, shot while it is up, then ended.
+    bool withBox = false, boxAnswered = false;
+    host::BoxAnswer boxAnswer = host::BoxAnswer::Cancel;
 } shooting;
 
 // Runs inside the dialog's modal loop, once a round (it posts itself again): after a few drawn
 // rounds the screen is taken and the dialog ended.
 host::LResult lookerProc(host::WindowHandle window, std::uint32_t message, host::WParam wParam, host::LParam lParam) {
     if (message != kLookMessage) return host::defWindowProc(window, message, wParam, lParam);
-    if (++shooting.rounds < 12) {
+    ++shooting.rounds;
+    if (shooting.withBox) {
+        if (shooting.boxAnswered) {
+            host::endDialog(shooting.dialog, 1);
+            return 0;
+        }
+        host::postMessage(window, kLookMessage, 0, 0);
+        if (shooting.rounds == 12) {
+            // Runs the box's own modal loop, in which this keeps being called.
+            shooting.boxAnswer = host::messageBox(shooting.dialog, "Same key has been assigned somewhere.",
+                                                  "Zindle 2X", host::BoxButtons::Ok);
+            shooting.boxAnswered = true;
+        } else if (shooting.rounds == 24) {
+            shooting.shot = shooting.display->screenshot();
+            // The box is the dialog opened next after its owner.
+            host::endDialog(shooting.dialog + 1, host::IDOK);
+        }
+    } else if (shooting.rounds < 12) {
         host::postMessage(window, kLookMessage, 0, 0);
     } else {
         shooting.shot = shooting.display->screenshot();
@@ -84,13 +104,19 @@ protected:
     }
 
     // The dialog `t` open in the window, run by `proc`, as the screen shows it.
-    Screenshot shoot(const host::DialogTemplate& t, host::DialogProc proc) {
+    Screenshot shoot(const host::DialogTemplate& t, host::DialogProc proc, bool withBox = false) {
         host::registerDialogResource(t);
         shooting.proc = proc;
         shooting.rounds = 0;
         shooting.shot = {};
+        shooting.withBox = withBox;
+        shooting.boxAnswered = false;
+        shooting.boxAnswer = host::BoxAnswer::Cancel;
         host::postMessage(window_, kLookMessage, 0, 0);
         EXPECT_EQ(host::dialogBox(0, t.id, window_, dialogProc), 1);
+        if (withBox) {
+            EXPECT_EQ(shooting.boxAnswer, host::BoxAnswer::Ok);
+        }
         return shooting.shot;
     }
 
@@ -155,6 +181,38 @@ TEST_F(DialogPictures, KeyConfigurationShowsItsFourKeySetPictures) {
     EXPECT_NEAR(pictures.x1 - pictures.x0, 198 * 4, 8) << toString(pictures);
     EXPECT_NEAR(pictures.y1 - pictures.y0, 48 * 4, 8) << toString(pictures);
     EXPECT_GE(changed, 4 * 80 * 16 * 16 / 2);
+}
+
+// A box raised from a dialog stands in front of it, and the dialog stays on the screen behind it
+// as it stood: where the box leaves the dialog uncovered, the screen is what it was before the box.
+TEST_F(DialogPictures, ABoxShowsInFrontOfTheDialogThatRaisedIt) {
+    const host::DialogTemplate& t = keyConfigDialogResource();
+    const Screenshot alone = shoot(t, keyConfigDlgProc);
+    const Screenshot withBox = shoot(t, keyConfigDlgProc, true);
+    if (!screenshotDir().empty()) withBox.writePng(screenshotDir() + "/keyconfig107_box.png");
+    ASSERT_FALSE(alone.pixels.empty());
+    ASSERT_EQ(withBox.pixels.size(), alone.pixels.size());
+    // The dialog and the box are centred; 4 pixels a dialog unit, the box 200x60 units.
+    const Screenshot::Box dialog = alone.litBox();
+    const int boxW = 200 * 4, boxH = 60 * 4;
+    const Screenshot::Box box{(alone.width - boxW) / 2, (alone.height - boxH) / 2 - 16, (alone.width + boxW) / 2,
+                              (alone.height + boxH) / 2 + 16};
+    int uncovered = 0, same = 0, litInBox = 0;
+    for (int y = dialog.y0; y < dialog.y1; ++y) {
+        for (int x = dialog.x0; x < dialog.x1; ++x) {
+            const bool inBox = x >= box.x0 && x < box.x1 && y >= box.y0 && y < box.y1;
+            if (inBox) {
+                litInBox += withBox.at(x, y) != 0;
+            } else if (alone.at(x, y) != 0) {
+                ++uncovered;
+                same += withBox.at(x, y) == alone.at(x, y);
+            }
+        }
+    }
+    EXPECT_GT(uncovered, 10000) << toString(dialog);
+    // All of it but the caption bar, which shows the dialog no longer in front.
+    EXPECT_GE(same, uncovered * 3 / 4) << same << " of " << uncovered;
+    EXPECT_GT(litInBox, boxW * 16) << "the box is not drawn";
 }
 
 }  // namespace
