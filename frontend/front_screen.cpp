@@ -8,9 +8,10 @@
 namespace frontend {
 namespace {
 
-// The host sizes dialogs by the frame's height; a frame 9:5 wide leaves room beside
-// the options dialog, which is wider than a 4:3 screen of its height.
-constexpr int kWidth = 720, kHeight = 400;
+// The host sizes dialogs by the frame's height; a frame 16:10 wide holds the options dialog,
+// which is wider than a 4:3 screen of its height, and is enlarged by whole multiples on the
+// common desktops (twice on 1280x960 and 1920x1080).
+constexpr int kWidth = 640, kHeight = 400;
 
 const std::uint16_t* lastFrame = nullptr;
 

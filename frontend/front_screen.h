@@ -1,5 +1,5 @@
 // What the front end shows behind its dialogs: the logo video's frames, then a plain screen, as
-// 720x400 frames presented by the host.
+// 640x400 frames presented by the host.
 #pragma once
 #include <string>
 

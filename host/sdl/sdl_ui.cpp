@@ -5,6 +5,7 @@
 #include <imgui_impl_sdlrenderer.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -45,6 +46,16 @@ void loadDialogFont() {
 // Dialog units of the game's dialogs in pixels of the 640x480 picture.
 constexpr float kDialogUnit = 2.0f;
 constexpr float kFrameMs = 16.0f;
+
+// The interface font's scale for a picture shown `height` pixels high: its height over 480, at
+// least 1. The font is a bitmap enlarged by nearest neighbour, so a scale that is neither whole nor
+// a half (the game's pictures give those) is rounded to a whole one, where it stays crisp: a
+// 400-line picture shown twice as high gets 2, not 1.67.
+float fontScale(int height) {
+    const float scale = height / 480.0f;
+    const bool wholeOrHalf = std::round(scale * 2) == scale * 2;
+    return std::max(1.0f, wholeOrHalf ? scale : std::round(scale));
+}
 
 // "&File" shows as "File"; "&&" stays one '&'.
 std::string withoutMnemonic(const std::string& text) {
@@ -208,7 +219,7 @@ void SdlBackend::drawPictureAndMenu(bool menuUsable) {
     const SDL_Rect pic = pictureRect();
     ImGui_ImplSDLRenderer_NewFrame();
     ImGui_ImplSDL2_NewFrame();
-    ImGui::GetIO().FontGlobalScale = std::max(1.0f, pic.h / 480.0f);
+    ImGui::GetIO().FontGlobalScale = fontScale(pic.h);
     ImGui::NewFrame();
     if (menu_) {
         ImGui::SetNextWindowPos(ImVec2(static_cast<float>(pic.x), static_cast<float>(pic.y)));
