@@ -137,6 +137,31 @@ TEST(FrontEndProgram, JapaneseDialogsAreDrawnWithAJapaneseFont) {
     EXPECT_GT(lit, 90);
 }
 
+// Full screen on the common desktops, the front end's 640x400 frame is enlarged twice and its main
+// dialog (278 dialog units wide) with it, centred: what is lit on the screen is that dialog.
+TEST(FrontEndProgram, TheMainDialogIsScaledToTheDesktop) {
+    for (const auto& [w, h] : {std::pair{1280, 960}, std::pair{1920, 1080}}) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        XvfbDisplay display(w, h, false);
+        ASSERT_TRUE(display.ready()) << "Xvfb did not start";
+        RunningProgram front = startOnDisplay(display, binDir() + "/frontend", {});
+        for (int i = 0; i < 1000 && readAll(front.tracePath).find(" dialog 127\n") == std::string::npos; ++i) {
+            usleep(10000);
+        }
+        usleep(500000);
+        const Screenshot shot = display.screenshot();
+        const auto run = stopProgram(front);
+        ASSERT_TRUE(has(run, "dialog 127"));
+        if (!screenshotDir().empty()) shot.writePng(screenshotDir() + "/frontend_" + std::to_string(w) + ".png");
+        const double unit = 2.0 * (400 * std::min(w / 640, h / 400)) / 480;  // pixels per dialog unit
+        const Screenshot::Box lit = shot.litBox();
+        EXPECT_NEAR(lit.x1 - lit.x0, 278 * unit, 3) << toString(lit);
+        EXPECT_GT(lit.y1 - lit.y0, 155 * unit) << toString(lit);
+        EXPECT_NEAR(lit.x0 + lit.x1, w, 3) << toString(lit);
+        EXPECT_NEAR(lit.y0 + lit.y1, h, 3) << toString(lit);
+    }
+}
+
 TEST(FrontEndProgram, ASecondFrontEndEndsAtOnce) {
     const std::string home = makeTempDir();
     const int fd = ::open((home + "/frontend.lock").c_str(), O_RDWR | O_CREAT, 0644);
