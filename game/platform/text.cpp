@@ -7,7 +7,6 @@
 #include "platform/game_state.h"
 #include "platform/music.h"
 #include "platform/pictures.h"
-#include "play/objects.h"
 
 namespace {
 
@@ -79,17 +78,7 @@ void drawFontText(int x, int y, const char* text) {
     }
 }
 
-void spawnText16Centred(int x, int y, const char* text) {
-    if (!text) return;
-    const int n = length(text);
-    for (int i = 0; text[i]; ++i) {
-        const int p = glyph(static_cast<signed char>(text[i]), '0', 'Z', 33);
-        if (p < 0) continue;
-        // A letter that finds no free slot is simply not shown.
-        spawnFreeObject(14, static_cast<std::int16_t>(x + 8 - 8 * n + 16 * i), static_cast<std::int16_t>(y), 2,
-                        static_cast<std::int16_t>(p), 1);
-    }
-}
+int text16Picture(char c) { return glyph(static_cast<signed char>(c), '0', 'Z', 33); }
 
 void drawCreditLabel() {
     char text[24];

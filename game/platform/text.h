@@ -7,7 +7,8 @@ void drawText8Centred(int x, int y, const char* text);
 void drawSmallText(int x, int y, const char* text);
 void drawSmallTextCentred(int x, int y, const char* text);
 void drawFontText(int x, int y, const char* text);
-void spawnText16Centred(int x, int y, const char* text);
+// The picture of a 16-pixel letter ('0' to 'Z'), or -1 when the font has none.
+int text16Picture(char c);
 void drawCreditLabel();
 void showNowLoading();
 void finishLoading();

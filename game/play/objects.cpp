@@ -1,6 +1,9 @@
 #include "play/objects.h"
 
+#include <cstring>
+
 #include "platform/clock.h"
+#include "platform/text.h"
 #include "play/cell_kinds.h"
 #include "play/play_trace.h"
 #include "play/player.h"
@@ -367,6 +370,18 @@ std::int16_t spawnGridObject(std::int16_t kind, std::int16_t col, std::int16_t r
 void clearObjectMotion(std::int16_t slot) {
     BubbleObject& o = bubbleObjects[slot];
     o.ax = o.ay = o.vx = o.vy = 0;
+}
+
+void spawnText16Centred(int x, int y, const char* text) {
+    if (!text) return;
+    const int n = static_cast<int>(std::strlen(text));
+    for (int i = 0; text[i]; ++i) {
+        const int p = text16Picture(text[i]);
+        if (p < 0) continue;
+        // A letter that finds no free slot is simply not shown.
+        spawnFreeObject(CellKind::Effect, static_cast<std::int16_t>(x + 8 - 8 * n + 16 * i),
+                        static_cast<std::int16_t>(y), ObjectState::Still, static_cast<std::int16_t>(p), 1);
+    }
 }
 
 void updateBubbleObjects() { runMachine(false); }
