@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -61,12 +60,6 @@ TEST(Edition, FramesComeEveryFrameTicksAndTheBoxesCarryTheWindowName) {
 }
 
 TEST(Edition, ThePicturesShowTheEditionsName) {
-    // The front end's help file is headed with the game's name, written when the data was made.
-    std::ifstream help(binDir() + "/ze2x.hlp");
-    std::string heading;
-    std::getline(help, heading);
-    EXPECT_EQ(heading, std::string("ZINDLE ") + testedEdition().name);
-
     // Against this build's own programs: the loading picture (frame 1), the opening picture (frame 3)
     // and the title's badge (a 48x48 picture at (176, 34) of the 320x240 screen, doubled in the
     // capture) are the same exactly when both editions carry the same name.

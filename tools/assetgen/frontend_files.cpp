@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "art/art.h"
 #include "canvas.h"
 #include "generator.h"
 #include "synth.h"
@@ -143,7 +142,7 @@ bool writePicture(const std::string& path, int width, int height, const char* su
     title.bottom = {.4, .8, 1};
     title.outline = {0, .1, .3};
     title.outlineWidth = 3;
-    drawText(c.cr(), "ZINDLE " + editionName(), width / 2.0, height * 0.2, title);
+    drawText(c.cr(), "ZINDLE 2X", width / 2.0, height * 0.2, title);
     TextStyle sub;
     sub.size = 16;
     sub.top = sub.bottom = {1, .9, .5};
@@ -185,8 +184,9 @@ bool writePicture(const std::string& path, int width, int height, const char* su
     return writeFile(path, bytes);
 }
 
-// The help file's body, under a heading with the edition's name.
 constexpr const char* kHelpText =
+    "ZINDLE 2X\n"
+    "=========\n"
     "Aim the launcher at the bottom of the field and fire bubbles up into the field that hangs from the ceiling. A bubble that lands next to two or more of its own colour pops them all; bubbles that no longer hang from the ceiling fall off for a bonus. Every few shots the ceiling comes down a row. A field is lost when its bubbles reach the bottom line.\n"
     "\n"
     "Controls\n"
@@ -218,17 +218,12 @@ constexpr const char* kHelpText =
     "- Reset to default option setting puts every option back; Return to Demonstration ends the game.\n"
     "The front end's Option button sets both players' keys, the joysticks, the background music, its repeat and the sound effects.\n";
 
-std::string helpHeading() {
-    const std::string name = "ZINDLE " + editionName();
-    return name + "\n" + std::string(name.size(), '=') + "\n";
-}
-
 bool writeFrontEndFiles(const GeneratorOptions& options) {
     if (!options.only.empty() && options.only != "frontend") return true;
     return writeLogoVideo(options.outDir) && writeLaunchSound(options.outDir) &&
            writePicture(options.outDir + "/fronten.bmp", 315, 236, "Bubble puzzle action") &&
            writePicture(options.outDir + "/frontja.bmp", 315, 203, "") &&
-           writeFile(options.outDir + "/ze2x.hlp", helpHeading() + kHelpText);
+           writeFile(options.outDir + "/ze2x.hlp", kHelpText);
 }
 
 RegisterGenerator registration("frontend", 70, writeFrontEndFiles);
