@@ -1,6 +1,7 @@
 // Picture 12, the loading picture: shown at start-up while the shared pictures and sounds load.
 #include <cmath>
 
+#include "art/art.h"
 #include "canvas.h"
 #include "picture.h"
 
@@ -40,7 +41,7 @@ bool drawLoadingPicture(int n, Picture& out) {
     title.bottom = rgbOf(0x70C8FF);
     title.outline = rgbOf(0x081838);
     title.outlineWidth = 2.5;
-    drawText(cr, "ZINDLE 2X", 160, 110, title);
+    drawText(cr, "ZINDLE " + editionName(), 160, 110, title);
 
     TextStyle line;
     line.face = "DejaVuSansMono-Bold.ttf";

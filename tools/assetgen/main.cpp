@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 
+#include "art/art.h"
 #include "generator.h"
 #include "picture.h"
 
@@ -31,10 +32,12 @@ int main(int argc, char** argv) {
             only = "frame-sheet";
         } else if (std::strcmp(argv[i], "--only") == 0 && i + 1 < argc) {
             only = argv[++i];
+        } else if (std::strcmp(argv[i], "--edition") == 0 && i + 1 < argc) {
+            setEditionName(argv[++i]);
         }
     }
     if (options.outDir.empty()) {
-        std::fprintf(stderr, "usage: assetgen --out <program-dir> [--test-bank] [--only <generator>] | --contact-sheet <dir> | --frame-sheet <dir>\n");
+        std::fprintf(stderr, "usage: assetgen --out <program-dir> [--test-bank] [--only <generator>] [--edition <name>] | --contact-sheet <dir> | --frame-sheet <dir>\n");
         return 2;
     }
     options.only = only;

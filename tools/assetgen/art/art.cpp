@@ -4,6 +4,19 @@
 #include "art_common.h"
 #include "art_parts.h"
 
+namespace {
+
+std::string& editionNameStore() {
+    static std::string name = "2X";
+    return name;
+}
+
+}  // namespace
+
+const std::string& editionName() { return editionNameStore(); }
+
+void setEditionName(const std::string& name) { editionNameStore() = name; }
+
 bool drawArtPicture(int number, Picture& out) {
     const ManifestEntry* entry = findManifestEntry(number);
     if (entry == nullptr) return false;

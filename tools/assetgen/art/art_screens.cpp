@@ -4,9 +4,11 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <string>
 #include <utility>
 #include <vector>
 
+#include "art.h"
 #include "art_common.h"
 #include "art_parts.h"
 #include "creature.h"
@@ -849,7 +851,7 @@ void drawScreenPicture(int n, const ManifestEntry& entry, Picture& out) {
         case 0: {
             titleScene(cr, 0);
             logoLetters(cr, 40, 40, 240, 70, -1);
-            textInBox(cr, "2X", 130, 104, 60, 30, kRose.base, 3);
+            textInBox(cr, editionName().c_str(), 130, 104, 60, 30, kRose.base, 3);
             Pose p = moodPose(6, 1, 3, 0);
             drawCreature(cr, 0, p, 80, 220, 1.6);
             p.faceLeft = true;
@@ -859,7 +861,7 @@ void drawScreenPicture(int n, const ManifestEntry& entry, Picture& out) {
         case 1: logoStrip(cr); break;
         case 4:
             ball(cr, 24, 24, 22, kRose, 2);
-            textInBox(cr, "2X", 8, 12, 32, 24, kWhite, 2.5);
+            textInBox(cr, editionName().c_str(), 8, 12, 32, 24, kWhite, 2.5);
             break;
         case 5:
             roundedRect(cr, 2, 2, w - 4, h - 4, 16);
@@ -880,7 +882,7 @@ void drawScreenPicture(int n, const ManifestEntry& entry, Picture& out) {
         case 8: wallpaperTile(cr, 32, 32, Wallpaper::Ranking); break;
         case 9: wallpaperTile(cr, 32, 32, Wallpaper::GameOver); break;
         case 10: triangleArrow(cr, w, h, 1); break;
-        case 13: plate(cr, w, h, kRose, "2X"); break;
+        case 13: plate(cr, w, h, kRose, editionName().c_str()); break;
         case 30: wallpaperTile(cr, 32, 32, Wallpaper::SelectMode1); break;
         case 2355: wallpaperTile(cr, 32, 32, Wallpaper::SelectMode2); break;
         case 758: wallpaperTile(cr, 32, 32, Wallpaper::Score); break;
@@ -1132,7 +1134,7 @@ void drawScreenPicture(int n, const ManifestEntry& entry, Picture& out) {
             textInBox(cr, "BUBBLE PUZZLE", 4, 54, 120, 20, kWhite, 2);
             for (int i = 0; i < 3; ++i) ball(cr, 190 + i * 12, 10 + (i % 2) * 8, 5, bubbleShades(1 + i * 3), 1.0);
             break;
-        case 2405: plate(cr, w, h, kRose, "ZINDLE 2X"); break;
+        case 2405: plate(cr, w, h, kRose, ("ZINDLE " + editionName()).c_str()); break;
         case 2413: stripPlate(cr, w, h, kGrass, "PRACTICE"); break;
         case 2414: stripPlate(cr, w, h, kGrass, "SHORT COURSE"); break;
         case 2415: stripPlate(cr, w, h, kSky, "NORMAL COURSE"); break;
