@@ -121,11 +121,14 @@ TEST_F(SdlMusic, ALoopingTrackJoinsItselfWithoutAGap) {
     const std::size_t length = outputFrames(track);
     ASSERT_GT(length, std::size_t{30 * kRate});
     host::detail::backend().audio().startTrack(track, 0, 1, true);
-    const auto s = captureFrames(2 * length + kRate);
-    ASSERT_EQ(s.size(), 2 * length + kRate) << "the disk output wrote too little";
+    // The disk output runs as fast as it can, so on a busy machine it may write seconds of silence
+    // before the track is under way.
+    constexpr std::size_t kLead = 10 * kRate;
+    const auto s = captureFrames(2 * length + kLead + kRate);
+    ASSERT_EQ(s.size(), 2 * length + kLead + kRate) << "the disk output wrote too little";
     std::size_t start = 0;
     while (start < s.size() && std::abs(s[start]) <= 2) ++start;
-    ASSERT_LT(start, std::size_t{kRate}) << "the track never started";
+    ASSERT_LT(start, kLead) << "the track never started";
     const double level = meanLevel(s, start);
     ASSERT_GT(level, 300.0);
     for (int join = 1; join <= 2; ++join) {
