@@ -10,32 +10,15 @@
 
 #include "e2e/scripted_game.h"
 #include "support/run_program.h"
+#include "support/stage_map_file.h"
 
 namespace scripted {
 
 namespace fs = std::filesystem;
 
-struct MapBubble { int kind, col, row; };
-
-// A 920-byte stage map: layout 0, our fixture pictures, music 0.
+// A stage map of layout 0.
 inline void writeMap(const fs::path& path, std::vector<int> allowed, const std::vector<MapBubble>& bubbles) {
-    std::vector<std::uint8_t> b(920, 0);
-    auto i16 = [&](std::size_t at, int v) {
-        b[at] = static_cast<std::uint8_t>(v & 0xFF);
-        b[at + 1] = static_cast<std::uint8_t>((v >> 8) & 0xFF);
-    };
-    i16(0, 0);
-    i16(2, 236);
-    i16(4, 237);
-    i16(6, 0);
-    for (int c : allowed) b[8 + 4 * (c - 1)] = 1;
-    for (std::size_t i = 0; i < bubbles.size(); ++i) {
-        i16(80 + 6 * i, bubbles[i].kind);
-        i16(82 + 6 * i, bubbles[i].col);
-        i16(84 + 6 * i, bubbles[i].row);
-    }
-    std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
+    writeStageMapFile(path, 0, allowed, bubbles);
 }
 
 // Three bubbles of one colour under the ceiling, right above the launcher: the automatic shot pops
