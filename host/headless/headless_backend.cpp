@@ -139,6 +139,13 @@ bool HeadlessBackend::takeDialogAnswer(int& controlId, std::string& text) {
     return true;
 }
 
+bool HeadlessBackend::nextDialogAnswer(int& controlId) {
+    pumpEvents();
+    if (dialogAnswers_.empty() || dialogAnswers_.front().kind == ScriptEvent::Kind::DialogWait) return false;
+    controlId = dialogAnswers_.front().a;
+    return true;
+}
+
 BoxAnswer HeadlessBackend::messageBox(const std::string& caption, const std::string& text, BoxButtons) {
     trace("box " + quoted(caption) + " " + quoted(text));
     int id = 0;

@@ -51,6 +51,9 @@ public:
 
     // Scripted answers to boxes and dialogs ("dialog <control-id> [text]") that are due.
     bool takeDialogAnswer(int& controlId, std::string& text);
+    // The control the next due answer names, without taking it; false when none is due or a wait
+    // comes first.
+    bool nextDialogAnswer(int& controlId);
     // A "dialog wait <ms>" holds the answers behind it.
     bool dialogWaitRunning() const { return dialogWaitRunning_; }
 

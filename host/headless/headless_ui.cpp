@@ -24,6 +24,15 @@ void HeadlessBackend::dialogOpened(const DialogState& dialog) {
 int HeadlessBackend::dialogFrame(DialogState& dialog) {
     int id = 0;
     std::string text;
+    // The platform's own dialogs need no script line: they take only a line naming one of their edit
+    // boxes, and leave every other line to the program's dialog behind them.
+    if (dialog.resourceId >= kPlatformDialogFirst) {
+        const bool forIt = nextDialogAnswer(id) && std::any_of(dialog.controls.begin(), dialog.controls.end(),
+                                                               [id](const ControlState& c) {
+                                                                   return c.id == id && c.kind == ControlKind::Edit;
+                                                               });
+        if (!forIt) return -1;
+    }
     if (!takeDialogAnswer(id, text)) {
         if (!dialogWaitRunning()) return -1;
         // A scripted wait: the dialog stays open while the clock moves on.

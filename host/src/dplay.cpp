@@ -1,23 +1,36 @@
 // DirectPlay over ENet. A session is one ENet host on the session's port; the joining machine
 // connects to it. Everything travels reliably and in order on channel 0, as packets whose first
 // byte says what they carry:
-//   'Q'                      asks for the session description      -> 'S' desc
 //   'J' instance             joins (an all-zero instance: any)     -> 'A' idBase count players | 'R' result
 //   'C' id flags name        a player was created on the sender
 //   'D' id                   a player of the sender was destroyed
 //   'M' from to bytes        an application message
+// Sessions are found by plain UDP datagrams on the session's port, beside ENet's own (see Search).
 #include "host/dplay.h"
 
+#include <arpa/inet.h>
 #include <enet/enet.h>
+#include <ifaddrs.h>
+#include <net/if.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <map>
+#include <optional>
 #include <ostream>
 #include <random>
 #include <thread>
+
+#include "address_prompt.h"
 
 namespace host {
 
@@ -48,18 +61,26 @@ bool enetReady() {
     return ready;
 }
 
-// "host:port" (the port may be left out); false when the host name does not resolve.
-bool parseAddress(const std::string& text, ENetAddress* out) {
-    std::string hostName = text;
-    std::uint16_t port = kDefaultPort;
+// "host:port" split in two; the port may be left out (the default) and so may the host (empty).
+bool splitAddress(const std::string& text, std::string* hostName, std::uint16_t* port) {
+    *hostName = text;
+    *port = kDefaultPort;
     if (auto colon = text.rfind(':'); colon != std::string::npos) {
-        hostName = text.substr(0, colon);
-        long p = std::strtol(text.c_str() + colon + 1, nullptr, 10);
-        if (p <= 0 || p > 65535) return false;
-        port = static_cast<std::uint16_t>(p);
+        *hostName = text.substr(0, colon);
+        char* end = nullptr;
+        long p = std::strtol(text.c_str() + colon + 1, &end, 10);
+        if (p <= 0 || p > 65535 || *end != 0) return false;
+        *port = static_cast<std::uint16_t>(p);
     }
+    return true;
+}
+
+// "host:port" (either may be left out: this machine, the default port); false when the host name
+// does not resolve.
+bool parseAddress(const std::string& text, ENetAddress* out) {
+    std::string hostName;
+    if (!splitAddress(text, &hostName, &out->port)) return false;
     if (hostName.empty()) hostName = "127.0.0.1";
-    out->port = port;
     return enet_address_set_host(out, hostName.c_str()) == 0;
 }
 
@@ -156,6 +177,114 @@ Guid freshGuid() {
     return g;
 }
 
+// ---- Search ----
+// A machine that looks for sessions sends a search datagram to the host it was told, or to the
+// broadcast address of every interface (and to each loopback address, so that a session on this
+// machine is found too). The host of a session with room for a player answers from the session's
+// own socket; the searcher takes the answer's source as the session's address.
+//   search  "Zdl2seek" version nonce[16] application[16] zeros   kSearchBytes
+//   answer  "Zdl2here" version nonce[16] desc                    kSearchBytes
+// Both have one fixed size, so an answer never carries more than the search that asked for it.
+// ENet never sends a datagram that begins with 'Z' (its header would say "compressed", which our
+// hosts never are), so the session's socket tells the two kinds apart by their first bytes.
+constexpr char kSeekMagic[8] = {'Z', 'd', 'l', '2', 's', 'e', 'e', 'k'};
+constexpr char kHereMagic[8] = {'Z', 'd', 'l', '2', 'h', 'e', 'r', 'e'};
+constexpr std::uint32_t kSearchVersion = 1;
+constexpr std::size_t kSearchBytes = 8 + 4 + 16 + kDescBytes;
+// A session answers at most this many searches a second, so that it cannot be made to flood.
+constexpr int kMaxAnswersPerSecond = 32;
+// Sessions a search lists at most.
+constexpr std::size_t kMaxSessionsFound = 64;
+// The search is sent this many times during the time-out, spread out, against lost datagrams.
+constexpr int kSearchSends = 3;
+
+struct Nonce {
+    std::uint8_t bytes[16] = {};
+};
+
+Nonce freshNonce() {
+    std::random_device rd;
+    Nonce n;
+    for (auto& b : n.bytes) b = static_cast<std::uint8_t>(rd());
+    return n;
+}
+
+std::vector<std::uint8_t> searchDatagram(const Nonce& nonce, const Guid& application) {
+    Writer w(' ');
+    w.bytes.clear();
+    w.raw(kSeekMagic, 8);
+    w.u32(kSearchVersion);
+    w.raw(nonce.bytes, 16);
+    w.raw(&application, 16);
+    w.bytes.resize(kSearchBytes, 0);
+    return w.bytes;
+}
+
+// The search's nonce and application when the datagram is a well-formed search.
+bool readSearch(const std::uint8_t* data, std::size_t size, Nonce* nonce, Guid* application) {
+    if (size != kSearchBytes) return false;
+    Reader r(data, size);
+    char magic[8];
+    r.raw(magic, 8);
+    const std::uint32_t version = r.u32();
+    r.raw(nonce->bytes, 16);
+    r.raw(application, 16);
+    if (!r.ok || std::memcmp(magic, kSeekMagic, 8) != 0 || version != kSearchVersion) return false;
+    for (std::size_t i = 8 + 4 + 16 + 16; i < size; ++i)
+        if (data[i] != 0) return false;
+    return true;
+}
+
+std::vector<std::uint8_t> answerDatagram(const Nonce& nonce, const DpSessionDesc& desc) {
+    Writer w(' ');
+    w.bytes.clear();
+    w.raw(kHereMagic, 8);
+    w.u32(kSearchVersion);
+    w.raw(nonce.bytes, 16);
+    w.desc(desc);
+    return w.bytes;
+}
+
+// The session an answer to the search of `nonce` tells of, when it is a well-formed answer.
+bool readAnswer(const std::uint8_t* data, std::size_t size, const Nonce& nonce, DpSessionDesc* desc) {
+    if (size != kSearchBytes) return false;
+    Reader r(data, size);
+    char magic[8];
+    Nonce got;
+    r.raw(magic, 8);
+    const std::uint32_t version = r.u32();
+    r.raw(got.bytes, 16);
+    *desc = r.desc();
+    return r.ok && std::memcmp(magic, kHereMagic, 8) == 0 && version == kSearchVersion &&
+           std::memcmp(got.bytes, nonce.bytes, 16) == 0 && desc->instance != Guid{} &&
+           (desc->maxPlayers == 0 || desc->currentPlayers < desc->maxPlayers);
+}
+
+// An address that a datagram may be answered to: one machine, not a whole network or group.
+bool answerable(const ENetAddress& a) {
+    const std::uint32_t h = ntohl(a.host);
+    return a.port != 0 && h != 0 && h != 0xFFFFFFFFu && (h >> 28) != 0xE && (h >> 24) != 0;
+}
+
+// Where a search of the local network goes: each interface's broadcast address, and each loopback
+// address. Network byte order.
+std::vector<std::uint32_t> localSearchHosts() {
+    std::vector<std::uint32_t> hosts;
+    ifaddrs* list = nullptr;
+    if (getifaddrs(&list) != 0) return hosts;
+    for (ifaddrs* i = list; i; i = i->ifa_next) {
+        if (!i->ifa_addr || i->ifa_addr->sa_family != AF_INET || !(i->ifa_flags & IFF_UP)) continue;
+        const sockaddr* to = nullptr;
+        if (i->ifa_flags & IFF_LOOPBACK) to = i->ifa_addr;
+        else if ((i->ifa_flags & IFF_BROADCAST) && i->ifa_broadaddr) to = i->ifa_broadaddr;
+        if (!to || to->sa_family != AF_INET) continue;
+        const std::uint32_t h = reinterpret_cast<const sockaddr_in*>(to)->sin_addr.s_addr;
+        if (std::find(hosts.begin(), hosts.end(), h) == hosts.end()) hosts.push_back(h);
+    }
+    freeifaddrs(list);
+    return hosts;
+}
+
 struct Player {
     DpId id;
     DpName name;
@@ -170,86 +299,95 @@ struct Queued {
     std::vector<std::uint8_t> bytes;
 };
 
+// The session whose service thread is running on this thread: the search answers need it.
+class EnetDirectPlay;
+thread_local EnetDirectPlay* servicingSession = nullptr;
+
 class EnetDirectPlay final : public DirectPlay {
 public:
-    ~EnetDirectPlay() override { close(); }
+    EnetDirectPlay() : wake_(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {}
+    ~EnetDirectPlay() override {
+        close();
+        if (wake_ >= 0) ::close(wake_);
+    }
 
+    // The one connection: its address is empty, so the first search asks the player for the host.
     DpResult enumConnections(const Guid*,
                              const std::function<bool(const std::vector<std::uint8_t>&, const std::string&)>& callback,
                              DpEnumConnections) override {
-        std::string address = envOr("ZINDLE_DPLAY_ADDRESS", "127.0.0.1");
-        callback(std::vector<std::uint8_t>(address.begin(), address.end()), "Local network connection");
+        callback({}, "Local network connection");
         return DpResult::DP_OK;
     }
 
+    // The address is "host:port", ":port" (search the local network on that port) or empty (ask).
     DpResult initializeConnection(const std::vector<std::uint8_t>& address, std::uint32_t) override {
         std::lock_guard lock(mutex_);
-        address_.assign(address.begin(), address.end());
+        setAddress(std::string(address.begin(), address.end()));
         return DpResult::DP_OK;
     }
 
-    void setAddress(const std::string& address) { address_ = address; }
+    void setAddress(const std::string& address) {
+        address_ = address;
+        initialized_ = true;
+        asked_.reset();
+    }
 
     DpResult enumSessions(const DpSessionDesc& filter, std::uint32_t timeoutMs,
                           const std::function<bool(const DpSessionDesc*)>& callback, std::uint32_t) override {
-        if (address_.empty()) return DpResult::DPERR_UNINITIALIZED;
-        if (!enetReady()) return DpResult::DPERR_GENERIC;
-        ENetAddress addr;
-        if (!parseAddress(address_, &addr)) return DpResult::DPERR_INVALIDPARAMS;
-        ENetHost* client = enet_host_create(nullptr, 1, 1, 0, 0);
-        if (!client) return DpResult::DPERR_GENERIC;
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs ? timeoutMs : 1000);
-        ENetPeer* peer = enet_host_connect(client, &addr, 1, 0);
-        bool goOn = true;
-        ENetEvent ev;
-        while (peer && goOn && std::chrono::steady_clock::now() < deadline) {
-            if (enet_host_service(client, &ev, 10) <= 0) continue;
-            if (ev.type == ENET_EVENT_TYPE_CONNECT) {
-                sendPacket(peer, Writer('Q'));
-            } else if (ev.type == ENET_EVENT_TYPE_RECEIVE) {
-                Reader r(ev.packet->data, ev.packet->dataLength);
-                std::uint8_t kind = 0;
-                r.raw(&kind, 1);
-                if (kind == 'S') {
-                    DpSessionDesc d = r.desc();
-                    if (r.ok && d.application == filter.application) goOn = callback(&d);
-                    enet_packet_destroy(ev.packet);
-                    break;
-                }
-                enet_packet_destroy(ev.packet);
-            } else if (ev.type == ENET_EVENT_TYPE_DISCONNECT) {
-                peer = nullptr;
+        if (!initialized_) return DpResult::DPERR_UNINITIALIZED;
+        if (address_.empty() && !asked_) {
+            asked_ = detail::askSessionAddress();
+            if (!asked_) return DpResult::DPERR_USERCANCEL;
+        }
+        std::string hostName;
+        std::uint16_t port = 0;
+        if (!splitAddress(sessionAddress(), &hostName, &port)) {
+            asked_.reset();  // the next search asks again
+            return DpResult::DPERR_INVALIDPARAMS;
+        }
+        std::vector<ENetAddress> targets;
+        if (hostName.empty()) {
+            for (std::uint32_t h : localSearchHosts()) targets.push_back({h, port});
+        } else {
+            ENetAddress a{0, port};
+            if (!enetReady() || enet_address_set_host(&a, hostName.c_str()) != 0) {
+                asked_.reset();
+                return DpResult::DPERR_INVALIDPARAMS;
             }
+            targets.push_back(a);
         }
-        if (peer) {
-            enet_peer_disconnect_now(peer, 0);
-            enet_host_flush(client);
-        }
-        enet_host_destroy(client);
+        found_.clear();
+        bool goOn = true;
+        if (!search(targets, !hostName.empty(), filter.application, timeoutMs ? timeoutMs : 1000, callback, &goOn))
+            return DpResult::DPERR_GENERIC;
         if (goOn) callback(nullptr);
         return DpResult::DP_OK;
     }
 
     DpResult open(const DpSessionDesc& desc, DpOpen how) override { return openSession(desc, how, 3000); }
 
-    // A join keeps trying to reach the host until waitMs have passed.
+    // A join keeps trying to reach the host until waitMs have passed. A session found by the last
+    // search is joined where it answered; otherwise at the connection's address.
     DpResult openSession(const DpSessionDesc& desc, DpOpen how, std::uint32_t waitMs) {
         if (desc.size != kDpSessionDescSize) return DpResult::DPERR_INVALIDPARAMS;
         if (host_) return DpResult::DPERR_ALREADYINITIALIZED;
-        if (address_.empty()) return DpResult::DPERR_UNINITIALIZED;
+        if (!initialized_) return DpResult::DPERR_UNINITIALIZED;
         if (!enetReady()) return DpResult::DPERR_GENERIC;
         ENetAddress addr;
-        if (!parseAddress(address_, &addr)) return DpResult::DPERR_INVALIDPARAMS;
+        if (!parseAddress(sessionAddress(), &addr)) return DpResult::DPERR_INVALIDPARAMS;
         desc_ = desc;
         if (how == DpOpen::DPOPEN_CREATE) {
             addr.host = ENET_HOST_ANY;
             host_ = enet_host_create(&addr, 4, 1, 0, 0);
             if (!host_) return DpResult::DPERR_CANTCREATESESSION;
             host_->maximumPacketSize = kMaxPacketBytes;
+            host_->intercept = interceptSearch;
             desc_.instance = freshGuid();
             sessionHost_ = true;
             nextId_ = kHostIdBase;
         } else {
+            for (const auto& [instance, where] : found_)
+                if (instance == desc.instance) addr = where;
             DpResult r = join(addr, desc.instance, waitMs);
             if (r != DpResult::DP_OK) return r;
         }
@@ -261,6 +399,7 @@ public:
     DpResult close() override {
         if (service_.joinable()) {
             stop_ = true;
+            wakeService();
             service_.join();
         }
         if (!host_) return DpResult::DP_OK;
@@ -300,7 +439,7 @@ public:
             w.u32(p.flags);
             w.text(p.name.shortName);
             sendPacket(member_, w);
-            enet_host_flush(host_);
+            flushAndWake();
         }
         // System messages that came before any player of ours existed are this player's.
         if (event && !inbox_.empty()) event->set();
@@ -314,7 +453,7 @@ public:
             players_.erase(it);
             if (member_ && host_) {
                 sendDestroyed(id);
-                enet_host_flush(host_);
+                flushAndWake();
             }
             return DpResult::DP_OK;
         }
@@ -354,7 +493,7 @@ public:
         w.u32(to);
         w.raw(data, size);
         sendPacket(member_, w);
-        enet_host_flush(host_);
+        flushAndWake();
         return DpResult::DP_OK;
     }
 
@@ -508,14 +647,6 @@ private:
         std::uint8_t kind = 0;
         r.raw(&kind, 1);
         if (!r.ok) return;
-        if (kind == 'Q' && sessionHost_) {
-            Writer w('S');
-            DpSessionDesc d = desc_;
-            d.currentPlayers = static_cast<std::uint32_t>(players_.size());
-            w.desc(d);
-            sendPacket(peer, w);
-            return;
-        }
         if (kind == 'J' && sessionHost_) {
             Guid instance;
             r.raw(&instance, 16);
@@ -572,12 +703,138 @@ private:
         }
     }
 
+    // The address sessions are looked for and created at: the connection's, or the one the player
+    // gave when asked.
+    const std::string& sessionAddress() const { return address_.empty() && asked_ ? *asked_ : address_; }
+
+    // Sends the search to every target (kSearchSends times, spread over the time-out) and reports
+    // each session that answers, once, until the time-out or the callback says stop. A search of one
+    // host ends at its answer. False when no socket could be made.
+    bool search(const std::vector<ENetAddress>& targets, bool oneHost, const Guid& application, std::uint32_t timeoutMs,
+                const std::function<bool(const DpSessionDesc*)>& callback, bool* goOn) {
+        const int fd = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+        if (fd < 0) return false;
+        const int on = 1;
+        setsockopt(fd, SOL_SOCKET, SO_BROADCAST, &on, sizeof on);
+        const Nonce nonce = freshNonce();
+        const std::vector<std::uint8_t> query = searchDatagram(nonce, application);
+        using clock = std::chrono::steady_clock;
+        const auto start = clock::now();
+        const auto deadline = start + std::chrono::milliseconds(timeoutMs);
+        const auto sendEvery = std::chrono::milliseconds(std::max<std::uint32_t>(timeoutMs / kSearchSends, 1));
+        int sends = 0;
+        while (*goOn && clock::now() < deadline) {
+            if (sends < kSearchSends && clock::now() >= start + sends * sendEvery) {
+                for (const ENetAddress& t : targets) {
+                    sockaddr_in to{};
+                    to.sin_family = AF_INET;
+                    to.sin_addr.s_addr = t.host;
+                    to.sin_port = htons(t.port);
+                    sendto(fd, query.data(), query.size(), 0, reinterpret_cast<const sockaddr*>(&to), sizeof to);
+                }
+                ++sends;
+            }
+            auto until = sends < kSearchSends ? std::min(deadline, start + sends * sendEvery) : deadline;
+            const auto waitMs = std::chrono::duration_cast<std::chrono::milliseconds>(until - clock::now()).count();
+            pollfd p{fd, POLLIN, 0};
+            if (poll(&p, 1, static_cast<int>(std::max<long long>(waitMs, 0)) + 1) <= 0) continue;
+            std::uint8_t buf[kSearchBytes + 1];
+            sockaddr_in from{};
+            socklen_t fromSize = sizeof from;
+            ssize_t n;
+            while (*goOn && (n = recvfrom(fd, buf, sizeof buf, MSG_DONTWAIT, reinterpret_cast<sockaddr*>(&from),
+                                          &fromSize)) >= 0) {
+                DpSessionDesc d;
+                fromSize = sizeof from;
+                if (!readAnswer(buf, static_cast<std::size_t>(n), nonce, &d) || d.application != application ||
+                    from.sin_family != AF_INET || found_.size() >= kMaxSessionsFound)
+                    continue;
+                if (std::any_of(found_.begin(), found_.end(), [&](const auto& f) { return f.first == d.instance; }))
+                    continue;
+                found_.push_back({d.instance, ENetAddress{from.sin_addr.s_addr, ntohs(from.sin_port)}});
+                *goOn = callback(&d);
+                if (oneHost) {
+                    ::close(fd);
+                    return true;
+                }
+            }
+        }
+        ::close(fd);
+        return true;
+    }
+
+    // ENet hands every datagram to this first: searches are answered (or dropped) here, everything
+    // else goes on to ENet.
+    static int ENET_CALLBACK interceptSearch(ENetHost* host, ENetEvent*) {
+        if (host->receivedDataLength < 8) return 0;
+        if (std::memcmp(host->receivedData, kHereMagic, 8) == 0) return 1;
+        if (std::memcmp(host->receivedData, kSeekMagic, 8) != 0) return 0;
+        if (servicingSession && servicingSession->host_ == host)
+            servicingSession->answerSearch(host->receivedAddress, host->receivedData, host->receivedDataLength);
+        return 1;
+    }
+
+    // Called with the lock held, on the service thread. Only a session with room for a player
+    // answers, only well-formed searches of its own application, only to one machine, and only
+    // so often.
+    void answerSearch(const ENetAddress& from, const std::uint8_t* data, std::size_t size) {
+        Nonce nonce;
+        Guid application;
+        if (!sessionHost_ || member_ || !readSearch(data, size, &nonce, &application) ||
+            application != desc_.application || !answerable(from))
+            return;
+        if (desc_.maxPlayers != 0 && players_.size() >= desc_.maxPlayers) return;
+        const auto now = std::chrono::steady_clock::now();
+        if (now - answerWindow_ >= std::chrono::seconds(1)) {
+            answerWindow_ = now;
+            answersInWindow_ = 0;
+        }
+        if (answersInWindow_ >= kMaxAnswersPerSecond) return;
+        ++answersInWindow_;
+        DpSessionDesc d = desc_;
+        d.currentPlayers = static_cast<std::uint32_t>(players_.size());
+        std::vector<std::uint8_t> answer = answerDatagram(nonce, d);
+        ENetBuffer buffer{answer.data(), answer.size()};
+        enet_socket_send(host_->socket, &from, &buffer, 1);
+    }
+
+    // Sends what was queued at once, and tells the service thread that an answer is now awaited.
+    void flushAndWake() {
+        enet_host_flush(host_);
+        wakeService();
+    }
+
+    void wakeService() {
+        const std::uint64_t one = 1;
+        if (wake_ >= 0) (void)!write(wake_, &one, sizeof one);
+    }
+
+    // Whether ENet waits for something that its timers resend or time out soon: a connection being
+    // made or ended, data not yet acknowledged, acknowledgements not yet sent.
+    bool deliveryPending() const {
+        for (std::size_t i = 0; i < host_->peerCount; ++i) {
+            ENetPeer& p = host_->peers[i];
+            if (p.state == ENET_PEER_STATE_DISCONNECTED) continue;
+            if (p.state != ENET_PEER_STATE_CONNECTED) return true;
+            if (!enet_list_empty(&p.sentReliableCommands) || !enet_list_empty(&p.outgoingCommands) ||
+                !enet_list_empty(&p.acknowledgements))
+                return true;
+        }
+        return false;
+    }
+
+    // The session's service thread sleeps in poll() on the session's socket and the wake-up event:
+    // it runs when a datagram arrives, when this machine has sent (so that ENet's resend timers are
+    // served), and otherwise only as often as ENet's pings and time-outs need.
     void serviceLoop() {
+        servicingSession = this;
+        pollfd fds[2] = {{host_->socket, POLLIN, 0}, {wake_, POLLIN, 0}};
         while (!stop_) {
+            int waitMs = kIdleServiceMs;
             {
                 std::lock_guard lock(mutex_);
                 ENetEvent ev;
-                while (host_ && enet_host_service(host_, &ev, 0) > 0) {
+                while (enet_host_service(host_, &ev, 0) > 0) {
                     if (ev.type == ENET_EVENT_TYPE_RECEIVE) {
                         handlePacket(ev.peer, ev.packet->data, ev.packet->dataLength);
                         enet_packet_destroy(ev.packet);
@@ -585,16 +842,35 @@ private:
                         dropMember(ev.data == 1);
                     }
                 }
+                if (deliveryPending()) waitMs = kDeliveryServiceMs;
             }
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            if (stop_) break;
+            fds[0].revents = fds[1].revents = 0;
+            if (poll(fds, wake_ >= 0 ? 2 : 1, waitMs) > 0 && (fds[1].revents & POLLIN)) {
+                std::uint64_t count = 0;
+                (void)!read(wake_, &count, sizeof count);
+            }
         }
+        servicingSession = nullptr;
     }
+
+    // How long the service thread sleeps at most: while ENet awaits an acknowledgement or a
+    // connection, and otherwise (well within ENet's ping period and time-outs).
+    static constexpr int kDeliveryServiceMs = 2;
+    static constexpr int kIdleServiceMs = 100;
 
     std::mutex mutex_;
     ENetHost* host_ = nullptr;
     ENetPeer* member_ = nullptr;  // the other machine of the session
     bool sessionHost_ = false;
     std::string address_;
+    bool initialized_ = false;
+    std::optional<std::string> asked_;  // the player's answer to the address prompt
+    // The sessions the last search found, and where each answered.
+    std::vector<std::pair<Guid, ENetAddress>> found_;
+    std::chrono::steady_clock::time_point answerWindow_;
+    int answersInWindow_ = 0;
+    int wake_ = -1;  // eventfd that wakes the service thread
     DpSessionDesc desc_;
     std::vector<Player> players_;
     std::deque<Queued> inbox_;

@@ -11,6 +11,11 @@
 
 namespace host::detail {
 
+// Dialogs of the platform itself (not the program's resources) have ids from here on. A headless
+// run answers them only with script lines that name one of their edit boxes; unanswered, they take
+// OK as they stand.
+inline constexpr int kPlatformDialogFirst = 0x7000;
+
 struct MenuNode {
     MenuEntryKind kind = MenuEntryKind::Item;  // Popup, Item or Separator
     std::string text;
