@@ -1,6 +1,10 @@
 #include "host/dplay.h"
 
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -198,4 +202,216 @@ TEST(DirectPlayLobby, ConnectionSettingsComeFromTheEnvironment) {
     EXPECT_EQ(hosted->createPlayer(&a, {"Alice", ""}, nullptr, nullptr, 0, DpPlayerFlags::None), DpResult::DP_OK);
     EXPECT_EQ(joined->createPlayer(&b, {"Bob", ""}, nullptr, nullptr, 0, DpPlayerFlags::None), DpResult::DP_OK);
     EXPECT_NE(a, b);
+}
+
+// ---- Finding sessions on the local network ----
+
+namespace {
+
+constexpr std::size_t kSearchBytes = 200;
+const Guid kGame{0x6D2F1A30, 0x3B7C, 0x11D2, {0x9E, 0x45, 0x00, 0xA0, 0xC9, 0xD3, 0xE8, 0xF1}};
+
+int freshPort() {
+    static int next = 0;
+    return 20000 + (getpid() * 11 + 5000 + next++ * 197) % 30000;
+}
+
+DpSessionDesc gameSession(const char* name) {
+    DpSessionDesc d = sessionDesc();
+    d.application = kGame;
+    std::strcpy(d.sessionName, name);
+    return d;
+}
+
+std::unique_ptr<DirectPlay> hostAt(int port, const char* name) {
+    auto dp = connected(":" + std::to_string(port));
+    EXPECT_EQ(dp->open(gameSession(name), DpOpen::DPOPEN_CREATE), DpResult::DP_OK);
+    return dp;
+}
+
+std::vector<DpSessionDesc> searchAt(DirectPlay& dp) {
+    std::vector<DpSessionDesc> found;
+    bool ended = false;
+    EXPECT_EQ(dp.enumSessions(gameSession(""), 600,
+                              [&](const DpSessionDesc* d) {
+                                  if (!d) ended = true;
+                                  else found.push_back(*d);
+                                  return d != nullptr;
+                              },
+                              0),
+              DpResult::DP_OK);
+    EXPECT_TRUE(ended);
+    return found;
+}
+
+std::vector<std::uint8_t> bytes(const void* p, std::size_t n) {
+    auto* b = static_cast<const std::uint8_t*>(p);
+    return {b, b + n};
+}
+
+// A search as the game sends it, with the application and nonce given.
+std::vector<std::uint8_t> search(const Guid& application, std::uint8_t nonce = 7) {
+    std::vector<std::uint8_t> s = bytes("Zdl2seek", 8);
+    const std::uint32_t version = 1;
+    auto v = bytes(&version, 4);
+    s.insert(s.end(), v.begin(), v.end());
+    s.insert(s.end(), 16, nonce);
+    auto a = bytes(&application, 16);
+    s.insert(s.end(), a.begin(), a.end());
+    s.resize(kSearchBytes, 0);
+    return s;
+}
+
+struct UdpSocket {
+    explicit UdpSocket(int port = 0) {
+        fd = socket(AF_INET, SOCK_DGRAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        a.sin_port = htons(static_cast<std::uint16_t>(port));
+        EXPECT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+    }
+    ~UdpSocket() { ::close(fd); }
+    void sendTo(const std::vector<std::uint8_t>& b, const sockaddr_in& to) const {
+        sendto(fd, b.data(), b.size(), 0, reinterpret_cast<const sockaddr*>(&to), sizeof to);
+    }
+    void sendTo(const std::vector<std::uint8_t>& b, int port) const {
+        sockaddr_in to{};
+        to.sin_family = AF_INET;
+        to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        to.sin_port = htons(static_cast<std::uint16_t>(port));
+        sendTo(b, to);
+    }
+    // The next datagram within `ms`, and where it came from; empty when none came.
+    std::vector<std::uint8_t> receive(int ms, sockaddr_in* from = nullptr) const {
+        pollfd p{fd, POLLIN, 0};
+        if (poll(&p, 1, ms) <= 0) return {};
+        std::vector<std::uint8_t> b(70000);
+        sockaddr_in f{};
+        socklen_t n = sizeof f;
+        const ssize_t got = recvfrom(fd, b.data(), b.size(), 0, reinterpret_cast<sockaddr*>(&f), &n);
+        if (from) *from = f;
+        b.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
+        return b;
+    }
+    int fd;
+};
+
+}  // namespace
+
+// Searched with no host named, a session of this game on this machine answers, and the session
+// found is joined where it answered.
+TEST(SessionSearch, ASessionOnTheLocalNetworkIsFoundAndJoined) {
+    const int port = freshPort();
+    auto host = hostAt(port, "room");
+    DpEvent hostEvent;
+    DpId hostId = 0, joinerId = 0;
+    ASSERT_EQ(host->createPlayer(&hostId, {"Me", ""}, &hostEvent, nullptr, 0, DpPlayerFlags::DPPLAYER_SERVERPLAYER),
+              DpResult::DP_OK);
+    auto joiner = connected(":" + std::to_string(port));
+    const auto found = searchAt(*joiner);
+    ASSERT_EQ(found.size(), 1u) << "each session is listed once, however many ways the search reached it";
+    EXPECT_STREQ(found[0].sessionName, "room");
+    EXPECT_EQ(found[0].maxPlayers, 2u);
+    ASSERT_EQ(joiner->open(found[0], DpOpen::DPOPEN_JOIN), DpResult::DP_OK);
+    ASSERT_EQ(joiner->createPlayer(&joinerId, {"Me", ""}, nullptr, nullptr, 0, DpPlayerFlags::None), DpResult::DP_OK);
+    Received created = receiveOne(*host, hostEvent);
+    EXPECT_EQ(word(created.bytes, 0), DPSYS_CREATEPLAYERORGROUP);
+    EXPECT_EQ(word(created.bytes, 8), joinerId);
+    // A session with both its players has no room: it no longer answers.
+    auto third = connected(":" + std::to_string(port));
+    EXPECT_TRUE(searchAt(*third).empty());
+}
+
+// The session answers only a well-formed search of its own game, with one answer no longer than
+// the search, and nothing a stranger sends to its port disturbs it.
+TEST(SessionSearch, OnlyWellFormedSearchesOfThisGameAreAnswered) {
+    const int port = freshPort();
+    auto host = hostAt(port, "room");
+    Guid otherGame = kGame;
+    otherGame.data1 ^= 1;
+    auto versionTwo = search(kGame);
+    versionTwo[8] = 2;
+    auto padded = search(kGame);
+    padded.back() = 1;
+    auto longer = search(kGame);
+    longer.push_back(0);
+    auto shorter = search(kGame);
+    shorter.pop_back();
+    auto answerLike = search(kGame);
+    std::memcpy(answerLike.data(), "Zdl2here", 8);
+    const std::vector<std::pair<const char*, std::vector<std::uint8_t>>> bad = {
+        {"other game", search(otherGame)}, {"version 2", versionTwo},  {"padding not zero", padded},
+        {"one byte long", longer},         {"one byte short", shorter}, {"magic only", bytes("Zdl2seek", 8)},
+        {"an answer", answerLike},         {"empty", {}},               {"random", std::vector<std::uint8_t>(200, 0xA5)},
+    };
+    UdpSocket stranger;
+    for (const auto& [what, datagram] : bad) {
+        stranger.sendTo(datagram, port);
+        EXPECT_TRUE(stranger.receive(150).empty()) << what;
+    }
+    stranger.sendTo(search(kGame, 9), port);
+    const auto answer = stranger.receive(2000);
+    ASSERT_EQ(answer.size(), kSearchBytes);
+    EXPECT_EQ(std::memcmp(answer.data(), "Zdl2here", 8), 0);
+    EXPECT_EQ(answer[12], 9) << "the answer carries the search's nonce";
+    // The session still takes its player after all that.
+    auto joiner = connected("127.0.0.1:" + std::to_string(port));
+    const auto found = searchAt(*joiner);
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(joiner->open(found[0], DpOpen::DPOPEN_JOIN), DpResult::DP_OK);
+}
+
+// A searcher lists only answers to its own search that tell of a session of its game with room.
+TEST(SessionSearch, OnlyWellFormedAnswersToThisSearchAreListed) {
+    const int port = freshPort();
+    UdpSocket fake(port);
+    auto searcher = connected(":" + std::to_string(port));
+    std::vector<DpSessionDesc> found;
+    std::thread searching([&] { found = searchAt(*searcher); });
+    sockaddr_in from{};
+    const auto query = fake.receive(2000, &from);
+    ASSERT_EQ(query.size(), kSearchBytes);
+    EXPECT_EQ(std::memcmp(query.data(), "Zdl2seek", 8), 0);
+
+    // An answer: magic, version, the search's nonce, then the session (flags, instance, application,
+    // players, name).
+    auto answer = [&](const char* name, auto change) {
+        std::vector<std::uint8_t> a(query.begin(), query.begin() + 28);
+        std::memcpy(a.data(), "Zdl2here", 8);
+        DpSessionDesc d = gameSession(name);
+        d.instance.data1 = static_cast<std::uint32_t>(std::strlen(name)) + 1;
+        d.currentPlayers = 1;
+        change(a, d);
+        std::vector<std::uint8_t> desc(4 + 16 + 16 + 4 + 4 + 128);
+        std::memcpy(desc.data(), &d.flags, 4);
+        std::memcpy(desc.data() + 4, &d.instance, 16);
+        std::memcpy(desc.data() + 20, &d.application, 16);
+        std::memcpy(desc.data() + 36, &d.maxPlayers, 4);
+        std::memcpy(desc.data() + 40, &d.currentPlayers, 4);
+        std::memcpy(desc.data() + 44, d.sessionName, 128);
+        a.insert(a.end(), desc.begin(), desc.end());
+        return a;
+    };
+    auto same = [](std::vector<std::uint8_t>&, DpSessionDesc&) {};
+    auto longName = answer("x", [](std::vector<std::uint8_t>&, DpSessionDesc& d) { std::memset(d.sessionName, 'n', 128); });
+    auto trailing = answer("trailing", same);
+    trailing.push_back(0);
+    const std::vector<std::vector<std::uint8_t>> answers = {
+        answer("wrong nonce", [](std::vector<std::uint8_t>& a, DpSessionDesc&) { a[12] ^= 0xFF; }),
+        answer("wrong magic", [](std::vector<std::uint8_t>& a, DpSessionDesc&) { a[7] = 'X'; }),
+        answer("other game", [](std::vector<std::uint8_t>&, DpSessionDesc& d) { d.application.data1 ^= 1; }),
+        answer("no instance", [](std::vector<std::uint8_t>&, DpSessionDesc& d) { d.instance = Guid{}; }),
+        answer("full", [](std::vector<std::uint8_t>&, DpSessionDesc& d) { d.currentPlayers = 2; }),
+        trailing,
+        std::vector<std::uint8_t>(query.begin(), query.begin() + 40),
+        answer("good", same),
+        answer("good", same),  // the same session twice
+        longName,
+    };
+    for (const auto& a : answers) fake.sendTo(a, from);
+    searching.join();
+    ASSERT_EQ(found.size(), 2u);
+    EXPECT_STREQ(found[0].sessionName, "good");
+    EXPECT_EQ(std::string(found[1].sessionName), std::string(127, 'n')) << "a name without its end is cut";
 }
