@@ -1,7 +1,10 @@
 // Two games started by the lobby client meet in a session on loopback and play in lockstep.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <chrono>
+#include <cstdlib>
 #include <fstream>
 #include <map>
 #include <random>
@@ -226,4 +229,111 @@ TEST(SessionList, ShowsASessionCreatedAfterItOpened) {
     EXPECT_EQ(peer.exitCode, 0);
     EXPECT_EQ(game.linesOf("dialog 104").size(), 1u);
     EXPECT_TRUE(game.hasLine("log net: joiner"));
+}
+
+// ---- Two machines that find each other through the dialogs ----
+
+namespace {
+
+// Two network namespaces joined by a virtual Ethernet link, each with its loopback: two machines on
+// one small network. Made only where this process may (root, or the right capabilities).
+struct TwoMachines {
+    TwoMachines() {
+        const std::string id = std::to_string(getpid() % 100000);
+        names = {"zndl" + id + "a", "zndl" + id + "b"};
+        if (!run("ip netns add " + names[0])) return;
+        made = run("ip netns add " + names[1]) &&
+               run("ip link add zv" + id + "a netns " + names[0] + " type veth peer name zv" + id + "b netns " + names[1]);
+        for (int i = 0; made && i < 2; ++i) {
+            const std::string dev = "zv" + id + (i ? "b" : "a");
+            made = run("ip -n " + names[i] + " addr add 10.213.0." + std::to_string(i + 1) + "/24 broadcast + dev " + dev) &&
+                   run("ip -n " + names[i] + " link set " + dev + " up") && run("ip -n " + names[i] + " link set lo up");
+        }
+    }
+    ~TwoMachines() {
+        for (const auto& n : names) run("ip netns del " + n);
+    }
+    static bool run(const std::string& command) { return std::system((command + " >/dev/null 2>&1").c_str()) == 0; }
+    std::vector<std::string> names;
+    bool made = false;
+};
+
+std::string ipTool() {
+    for (const char* p : {"/usr/sbin/ip", "/sbin/ip", "/usr/bin/ip", "/bin/ip"})
+        if (access(p, X_OK) == 0) return p;
+    return "ip";
+}
+
+// Waits until the trace shows a frame after the line that ends with `after`.
+bool waitForFrameAfter(const std::string& path, const std::string& after, int seconds) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    while (std::chrono::steady_clock::now() < end) {
+        std::ifstream in(path);
+        bool seen = false;
+        for (std::string line; std::getline(in, line);) {
+            if (seen && line.find(" frame ") != std::string::npos) return true;
+            seen = seen || line.ends_with(after);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+}
+
+// The host creates a session through dialogs 103-105, and once it waits, the joiner's session list
+// shows it and Join takes it; `machine` names each game's network namespace (empty: this machine).
+// Both answer the connection's address prompt by leaving it as it stands.
+void meetThroughTheDialogs(const std::vector<std::string>& machine, const std::map<std::string, std::string>& env) {
+    const std::string dir = makeTempDir();
+    writeTextFile(dir + "/host.txt", "0 dialog 1\n0 dialog 1\n0 dialog 1001 far room\n0 dialog 1\n");
+    writeTextFile(dir + "/join.txt", "0 dialog 1\n0 dialog wait 4000\n0 dialog 1000 far room\n0 dialog 3\n300 close\n");
+    auto start = [&](const std::string& ns, const std::string& role) {
+        auto vars = env;
+        vars["ZINDLE_HOME"] = preparedHome(false);
+        vars["ZINDLE_INPUT"] = dir + "/" + role + ".txt";
+        vars["ZINDLE_TRACE"] = dir + "/" + role + ".trace";
+        vars["ZINDLE_RUN_MS"] = "400000000";
+        if (ns.empty()) return startProgramAt(binDir() + "/zindra", vars, {"lobby"});
+        return startProgramAt(ipTool(), vars, {"netns", "exec", ns, binDir() + "/zindra", "lobby"});
+    };
+    RunningProgram host = start(machine[0], "host");
+    // The host's session exists once the game draws after its name was given.
+    const bool waiting = waitForFrameAfter(dir + "/host.trace", " dialog 105", 60);
+    RunningProgram join = start(machine[1], "join");
+    const ProgramRun joinRun = waitForProgram(join, 90);
+    const ProgramRun hostRun = waitForProgram(host, 30);
+    ASSERT_TRUE(waiting) << "the host's session was not created";
+    EXPECT_EQ(joinRun.exitCode, 0);
+    EXPECT_EQ(hostRun.exitCode, 0);
+    const auto hostTrace = readNetTrace(dir + "/host.trace");
+    const auto joinTrace = readNetTrace(dir + "/join.trace");
+    EXPECT_EQ(hostTrace.role, "host");
+    ASSERT_EQ(joinTrace.role, "joiner") << "the joiner's list did not show the session";
+    EXPECT_GE(expectSameFields(hostTrace, joinTrace), 50);
+    // Each asked for the address in the connection's own prompt (the platform's dialog 0x7001) as
+    // its session list opened.
+    for (const char* role : {"host", "join"}) {
+        std::ifstream in(dir + "/" + role + ".trace");
+        std::string previous;
+        bool listThenPrompt = false;
+        for (std::string line; std::getline(in, line); previous = line)
+            listThenPrompt = listThenPrompt || (previous.ends_with(" dialog 104") && line.ends_with(" dialog 28673"));
+        EXPECT_TRUE(listThenPrompt) << role;
+    }
+}
+
+}  // namespace
+
+// Two machines, no address given on either: the joiner finds the host by searching the network.
+TEST(TwoMachines, MeetThroughTheDialogsBySearchingTheNetwork) {
+    TwoMachines machines;
+    if (!machines.made)
+        GTEST_SKIP() << "cannot make network namespaces here (needs root or CAP_NET_ADMIN/CAP_SYS_ADMIN and the ip "
+                        "tool); the loopback search test still runs";
+    meetThroughTheDialogs(machines.names, {});
+}
+
+// The same search on this machine alone, on a port of the test's own (":PORT": no host, search).
+TEST(TwoMachines, MeetOnThisMachineBySearchingOnAPort) {
+    const std::string address = ":" + std::to_string(freshPort(11));
+    meetThroughTheDialogs({"", ""}, {{"ZINDLE_DPLAY_ADDRESS", address}});
 }

@@ -1,8 +1,10 @@
 // Stands in for a lobby client: starts two games with the command line "lobby", one told to create
-// a session on a local port and one told to join it, and waits for both.
+// a session on a local port and one told to join it, and waits for both. With --create or --join it
+// starts one game on this machine, the host of a session on the port, or a joiner of the session at
+// HOST (and the port given there, else --port), for two machines.
 //
-//   lobbyclient [--port N] [--program PATH] [--timeout SECONDS] [--host-env NAME=VALUE]...
-//               [--join-env NAME=VALUE]...
+//   lobbyclient [--create | --join HOST[:PORT]] [--port N] [--program PATH] [--timeout SECONDS]
+//               [--host-env NAME=VALUE]... [--join-env NAME=VALUE]...
 //
 // The games read the lobby's connection settings from ZINDLE_LOBBY, ZINDLE_LOBBY_ADDRESS,
 // ZINDLE_LOBBY_SESSION and ZINDLE_LOBBY_PLAYER. The exit code is 0 when both games ended with 0.
@@ -64,12 +66,12 @@ int exitCodeOf(int status) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
 }
 
-// Waits for both games; 0 seconds waits as long as they run.
-void waitForBoth(const pid_t (&pids)[2], int (&codes)[2], int timeoutSeconds) {
+// Waits for the games; 0 seconds waits as long as they run.
+void waitForAll(const pid_t* pids, int* codes, int count, int timeoutSeconds) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(timeoutSeconds);
     bool done[2] = {false, false};
-    while (!done[0] || !done[1]) {
-        for (int i = 0; i < 2; ++i) {
+    while (!done[0] || (count > 1 && !done[1])) {
+        for (int i = 0; i < count; ++i) {
             if (done[i]) continue;
             int status = 0;
             const pid_t r = waitpid(pids[i], &status, timeoutSeconds > 0 ? WNOHANG : 0);
@@ -79,7 +81,7 @@ void waitForBoth(const pid_t (&pids)[2], int (&codes)[2], int timeoutSeconds) {
             }
         }
         if (timeoutSeconds > 0 && std::chrono::steady_clock::now() >= end) {
-            for (int i = 0; i < 2; ++i) {
+            for (int i = 0; i < count; ++i) {
                 if (done[i]) continue;
                 kill(pids[i], SIGKILL);
                 int status = 0;
@@ -97,12 +99,23 @@ void waitForBoth(const pid_t (&pids)[2], int (&codes)[2], int timeoutSeconds) {
 int main(int argc, char** argv) {
     int port = 28711;
     int timeout = 0;
+    bool createOnly = false;
+    std::string joinAddress;
     std::string program = ownDirectory() + "/zindra";
     std::vector<std::string> hostEnv, joinEnv;
-    for (int i = 1; i + 1 < argc; i += 2) {
+    for (int i = 1; i < argc; ++i) {
         const std::string opt = argv[i];
-        const std::string value = argv[i + 1];
+        if (opt == "--create") {
+            createOnly = true;
+            continue;
+        }
+        if (i + 1 >= argc) {
+            std::fprintf(stderr, "lobbyclient: %s needs a value\n", opt.c_str());
+            return 2;
+        }
+        const std::string value = argv[++i];
         if (opt == "--port") port = std::atoi(value.c_str());
+        else if (opt == "--join" && !value.empty()) joinAddress = value;
         else if (opt == "--program") program = value;
         else if (opt == "--timeout") timeout = std::atoi(value.c_str());
         else if (opt == "--host-env" && value.find('=') != std::string::npos) hostEnv.push_back(value);
@@ -116,24 +129,38 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "lobbyclient: bad port\n");
         return 2;
     }
-    const std::string address = "ZINDLE_LOBBY_ADDRESS=127.0.0.1:" + std::to_string(port);
-    hostEnv.insert(hostEnv.begin(), {"ZINDLE_LOBBY=create", address, "ZINDLE_LOBBY_PLAYER=Host"});
-    joinEnv.insert(joinEnv.begin(), {"ZINDLE_LOBBY=join", address, "ZINDLE_LOBBY_PLAYER=Guest"});
+    if (createOnly && !joinAddress.empty()) {
+        std::fprintf(stderr, "lobbyclient: --create and --join start one game each: give one of them\n");
+        return 2;
+    }
+    // The host's session takes the port on every interface; a joiner reaches it at the address given.
+    const std::string local = "127.0.0.1:" + std::to_string(port);
+    std::string remote = joinAddress.empty() ? local : joinAddress;
+    if (!joinAddress.empty() && joinAddress.find(':') == std::string::npos) remote += ":" + std::to_string(port);
+    hostEnv.insert(hostEnv.begin(), {"ZINDLE_LOBBY=create", "ZINDLE_LOBBY_ADDRESS=" + local, "ZINDLE_LOBBY_PLAYER=Host"});
+    joinEnv.insert(joinEnv.begin(), {"ZINDLE_LOBBY=join", "ZINDLE_LOBBY_ADDRESS=" + remote, "ZINDLE_LOBBY_PLAYER=Guest"});
 
-    const pid_t host = start(program, environmentFor(hostEnv));
-    if (host < 0) {
+    std::vector<std::vector<std::string>> games;
+    if (joinAddress.empty()) games.push_back(environmentFor(hostEnv));
+    if (!createOnly) games.push_back(environmentFor(joinEnv));
+    pid_t pids[2] = {-1, -1};
+    for (std::size_t i = 0; i < games.size(); ++i) {
+        pids[i] = start(program, games[i]);
+        if (pids[i] >= 0) continue;
         std::fprintf(stderr, "lobbyclient: cannot start %s\n", program.c_str());
+        for (std::size_t j = 0; j < i; ++j) {
+            kill(pids[j], SIGKILL);
+            waitpid(pids[j], nullptr, 0);
+        }
         return 1;
     }
-    const pid_t join = start(program, environmentFor(joinEnv));
-    if (join < 0) {
-        std::fprintf(stderr, "lobbyclient: cannot start %s\n", program.c_str());
-        kill(host, SIGKILL);
-        waitpid(host, nullptr, 0);
-        return 1;
-    }
+    const int count = static_cast<int>(games.size());
     int codes[2] = {-1, -1};
-    waitForBoth({host, join}, codes, timeout);
+    waitForAll(pids, codes, count, timeout);
+    if (count == 1) {
+        std::printf("lobbyclient: %s %d\n", createOnly ? "host" : "joiner", codes[0]);
+        return codes[0] == 0 ? 0 : 1;
+    }
     std::printf("lobbyclient: host %d, joiner %d\n", codes[0], codes[1]);
     return codes[0] == 0 && codes[1] == 0 ? 0 : 1;
 }
