@@ -7,8 +7,9 @@
 //   ZINDLE_LOBBY_ADDRESS  "host:port" of the session (default 127.0.0.1:28711)
 //   ZINDLE_LOBBY_SESSION  the session's name (default "Zindle2X")
 //   ZINDLE_LOBBY_PLAYER   this game's player name (default "Player")
-// The connection of the game's own dialogs reaches the address in ZINDLE_DPLAY_ADDRESS (same
-// form and default).
+// The connection of the game's own dialogs has no address of its own: its first search of sessions
+// asks the player for "host:port" (ZINDLE_DPLAY_ADDRESS fills the prompt in); an empty host
+// searches the local network by broadcast. initializeConnection may give the address instead.
 #pragma once
 #include <condition_variable>
 #include <cstdint>
@@ -130,8 +131,9 @@ public:
                                                               const std::string& name)>& callback,
                                      DpEnumConnections flags) = 0;
     virtual DpResult initializeConnection(const std::vector<std::uint8_t>& address, std::uint32_t flags) = 0;
-    // Reports the sessions of the filter's application, then calls the callback once without a
-    // description when the enumeration times out (timeout 0: the default, one second).
+    // Reports the sessions of the filter's application that have room for a player, then calls the
+    // callback once without a description when the enumeration times out (timeout 0: the default,
+    // one second). DPERR_USERCANCEL when the player cancelled the address prompt.
     virtual DpResult enumSessions(const DpSessionDesc& filter, std::uint32_t timeoutMs,
                                   const std::function<bool(const DpSessionDesc*)>& callback,
                                   std::uint32_t flags) = 0;
