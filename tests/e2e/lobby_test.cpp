@@ -337,3 +337,31 @@ TEST(TwoMachines, MeetOnThisMachineBySearchingOnAPort) {
     const std::string address = ":" + std::to_string(freshPort(11));
     meetThroughTheDialogs({"", ""}, {{"ZINDLE_DPLAY_ADDRESS", address}});
 }
+
+// The lobby path between two machines: lobbyclient --create on one, --join with its address on
+// the other.
+TEST(TwoMachines, MeetThroughTheLobbyClientOnEach) {
+    TwoMachines machines;
+    if (!machines.made) GTEST_SKIP() << "cannot make network namespaces here (needs root or CAP_SYS_ADMIN and the ip tool)";
+    const std::string dir = makeTempDir();
+    writeTextFile(dir + "/join.txt", "300 close\n");
+    auto lobby = [&](int machine, std::vector<std::string> args, const std::string& role) {
+        const std::string side = machine == 0 ? "--host-env" : "--join-env";
+        args.insert(args.begin(), {"netns", "exec", machines.names[machine], binDir() + "/lobbyclient"});
+        for (const std::string& e : {"ZINDLE_HOME=" + preparedHome(false), "ZINDLE_TRACE=" + dir + "/" + role + ".trace",
+                                     "ZINDLE_INPUT=" + dir + "/" + role + ".txt"})
+            args.insert(args.end(), {side, e});
+        args.insert(args.end(), {"--timeout", "100"});
+        return startProgramAt(ipTool(), {{"ZINDLE_RUN_MS", "400000000"}}, args);
+    };
+    writeTextFile(dir + "/host.txt", "");
+    RunningProgram host = lobby(0, {"--create"}, "host");
+    RunningProgram join = lobby(1, {"--join", "10.213.0.1"}, "join");
+    EXPECT_EQ(waitForProgram(join, 120).exitCode, 0);
+    EXPECT_EQ(waitForProgram(host, 30).exitCode, 0);
+    const auto hostTrace = readNetTrace(dir + "/host.trace");
+    const auto joinTrace = readNetTrace(dir + "/join.trace");
+    EXPECT_EQ(count(hostTrace, "lobby 2"), 1);
+    EXPECT_EQ(count(joinTrace, "lobby 1"), 1);
+    EXPECT_GE(expectSameFields(hostTrace, joinTrace), 50);
+}
