@@ -5,7 +5,8 @@
 //   'C' id flags name        a player was created on the sender
 //   'D' id                   a player of the sender was destroyed
 //   'M' from to bytes        an application message
-// Sessions are found by plain UDP datagrams on the session's port, beside ENet's own (see Search).
+// Sessions are found by plain UDP datagrams on the session's port, beside ENet's own
+// (session_search.h).
 #include "host/dplay.h"
 
 #include <arpa/inet.h>
@@ -31,6 +32,7 @@
 #include <thread>
 
 #include "address_prompt.h"
+#include "session_search.h"
 
 namespace host {
 
@@ -177,94 +179,21 @@ Guid freshGuid() {
     return g;
 }
 
-// ---- Search ----
-// A machine that looks for sessions sends a search datagram to the host it was told, or to the
-// broadcast address of every interface (and to each loopback address, so that a session on this
-// machine is found too). The host of a session with room for a player answers from the session's
-// own socket; the searcher takes the answer's source as the session's address.
-//   search  "Zdl2seek" version nonce[16] application[16] zeros   kSearchBytes
-//   answer  "Zdl2here" version nonce[16] desc                    kSearchBytes
-// Both have one fixed size, so an answer never carries more than the search that asked for it.
-// ENet never sends a datagram that begins with 'Z' (its header would say "compressed", which our
-// hosts never are), so the session's socket tells the two kinds apart by their first bytes.
-constexpr char kSeekMagic[8] = {'Z', 'd', 'l', '2', 's', 'e', 'e', 'k'};
-constexpr char kHereMagic[8] = {'Z', 'd', 'l', '2', 'h', 'e', 'r', 'e'};
-constexpr std::uint32_t kSearchVersion = 1;
-constexpr std::size_t kSearchBytes = 8 + 4 + 16 + kDescBytes;
+// Sessions are found by the search datagrams of session_search.h.
+constexpr auto& kSearchBytes = detail::kSearchBytes;
+using detail::answerable;
+using detail::answerDatagram;
+using detail::freshSearchNonce;
+using detail::readAnswer;
+using detail::readSearch;
+using detail::searchDatagram;
+using Nonce = detail::SearchNonce;
 // A session answers at most this many searches a second, so that it cannot be made to flood.
 constexpr int kMaxAnswersPerSecond = 32;
 // Sessions a search lists at most.
 constexpr std::size_t kMaxSessionsFound = 64;
 // The search is sent this many times during the time-out, spread out, against lost datagrams.
 constexpr int kSearchSends = 3;
-
-struct Nonce {
-    std::uint8_t bytes[16] = {};
-};
-
-Nonce freshNonce() {
-    std::random_device rd;
-    Nonce n;
-    for (auto& b : n.bytes) b = static_cast<std::uint8_t>(rd());
-    return n;
-}
-
-std::vector<std::uint8_t> searchDatagram(const Nonce& nonce, const Guid& application) {
-    Writer w(' ');
-    w.bytes.clear();
-    w.raw(kSeekMagic, 8);
-    w.u32(kSearchVersion);
-    w.raw(nonce.bytes, 16);
-    w.raw(&application, 16);
-    w.bytes.resize(kSearchBytes, 0);
-    return w.bytes;
-}
-
-// The search's nonce and application when the datagram is a well-formed search.
-bool readSearch(const std::uint8_t* data, std::size_t size, Nonce* nonce, Guid* application) {
-    if (size != kSearchBytes) return false;
-    Reader r(data, size);
-    char magic[8];
-    r.raw(magic, 8);
-    const std::uint32_t version = r.u32();
-    r.raw(nonce->bytes, 16);
-    r.raw(application, 16);
-    if (!r.ok || std::memcmp(magic, kSeekMagic, 8) != 0 || version != kSearchVersion) return false;
-    for (std::size_t i = 8 + 4 + 16 + 16; i < size; ++i)
-        if (data[i] != 0) return false;
-    return true;
-}
-
-std::vector<std::uint8_t> answerDatagram(const Nonce& nonce, const DpSessionDesc& desc) {
-    Writer w(' ');
-    w.bytes.clear();
-    w.raw(kHereMagic, 8);
-    w.u32(kSearchVersion);
-    w.raw(nonce.bytes, 16);
-    w.desc(desc);
-    return w.bytes;
-}
-
-// The session an answer to the search of `nonce` tells of, when it is a well-formed answer.
-bool readAnswer(const std::uint8_t* data, std::size_t size, const Nonce& nonce, DpSessionDesc* desc) {
-    if (size != kSearchBytes) return false;
-    Reader r(data, size);
-    char magic[8];
-    Nonce got;
-    r.raw(magic, 8);
-    const std::uint32_t version = r.u32();
-    r.raw(got.bytes, 16);
-    *desc = r.desc();
-    return r.ok && std::memcmp(magic, kHereMagic, 8) == 0 && version == kSearchVersion &&
-           std::memcmp(got.bytes, nonce.bytes, 16) == 0 && desc->instance != Guid{} &&
-           (desc->maxPlayers == 0 || desc->currentPlayers < desc->maxPlayers);
-}
-
-// An address that a datagram may be answered to: one machine, not a whole network or group.
-bool answerable(const ENetAddress& a) {
-    const std::uint32_t h = ntohl(a.host);
-    return a.port != 0 && h != 0 && h != 0xFFFFFFFFu && (h >> 28) != 0xE && (h >> 24) != 0;
-}
 
 // Where a search of the local network goes: each interface's broadcast address, and each loopback
 // address. Network byte order.
@@ -716,7 +645,7 @@ private:
         if (fd < 0) return false;
         const int on = 1;
         setsockopt(fd, SOL_SOCKET, SO_BROADCAST, &on, sizeof on);
-        const Nonce nonce = freshNonce();
+        const Nonce nonce = freshSearchNonce();
         const std::vector<std::uint8_t> query = searchDatagram(nonce, application);
         using clock = std::chrono::steady_clock;
         const auto start = clock::now();
@@ -766,9 +695,9 @@ private:
     // ENet hands every datagram to this first: searches are answered (or dropped) here, everything
     // else goes on to ENet.
     static int ENET_CALLBACK interceptSearch(ENetHost* host, ENetEvent*) {
-        if (host->receivedDataLength < 8) return 0;
-        if (std::memcmp(host->receivedData, kHereMagic, 8) == 0) return 1;
-        if (std::memcmp(host->receivedData, kSeekMagic, 8) != 0) return 0;
+        const auto kind = detail::searchKind(host->receivedData, host->receivedDataLength);
+        if (kind == detail::SearchKind::None) return 0;
+        if (kind == detail::SearchKind::Answer) return 1;
         if (servicingSession && servicingSession->host_ == host)
             servicingSession->answerSearch(host->receivedAddress, host->receivedData, host->receivedDataLength);
         return 1;
@@ -781,7 +710,7 @@ private:
         Nonce nonce;
         Guid application;
         if (!sessionHost_ || member_ || !readSearch(data, size, &nonce, &application) ||
-            application != desc_.application || !answerable(from))
+            application != desc_.application || !answerable(from.host, from.port))
             return;
         if (desc_.maxPlayers != 0 && players_.size() >= desc_.maxPlayers) return;
         const auto now = std::chrono::steady_clock::now();

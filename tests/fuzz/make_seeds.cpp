@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/clock.h"
+#include "session_search.h"
 #include "platform/options.h"
 
 namespace fs = std::filesystem;
@@ -207,6 +208,22 @@ void netMessages() {
     seed("net_receive", "handshakes", b);
 }
 
+// A search for the game's sessions and a session's answer to it.
+void searchDatagrams() {
+    using namespace host::detail;
+    const host::Guid game{0x6D2F1A30, 0x3B7C, 0x11D2, {0x9E, 0x45, 0x00, 0xA0, 0xC9, 0xD3, 0xE8, 0xF1}};
+    SearchNonce nonce;
+    for (int i = 0; i < 16; ++i) nonce.bytes[i] = static_cast<std::uint8_t>(i * 17 + 3);
+    seed("session_search", "search", searchDatagram(nonce, game));
+    host::DpSessionDesc desc;
+    desc.application = game;
+    desc.instance.data1 = 0x12345678;
+    desc.maxPlayers = 2;
+    desc.currentPlayers = 1;
+    std::strcpy(desc.sessionName, "far room");
+    seed("session_search", "answer", answerDatagram(nonce, desc));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -222,6 +239,7 @@ int main(int argc, char** argv) {
     optionsFiles();
     inputScripts();
     netMessages();
+    searchDatagrams();
     // A store with lines of the user's own that the store keeps as they stand.
     seed("registry", "foreign-lines",
          "before any section\n; comment\n\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Quillstone\\Zindle 2\\1.0]\n"
