@@ -25,7 +25,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <deque>
-#include <map>
 #include <optional>
 #include <ostream>
 #include <random>
