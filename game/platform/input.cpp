@@ -49,12 +49,13 @@ void dispatchOne() {
 void mapPlayerKeys(int player) {
     const KeyBinding& k = options.keys[player];
     const std::int32_t codes[5] = {k.left, k.right, k.up, k.down, k.fire};
-    constexpr std::int16_t kInput[5] = {2, 3, 4, 5, 1};
+    constexpr std::int16_t kInput[5] = {InputCode::Left, InputCode::Right, InputCode::Up, InputCode::Down,
+                                       InputCode::Fire};
     for (int i = 0; i < 5; ++i) {
         if (!isKeyDown(codes[i])) continue;
         inputSeen = 1;
         players[player].inputCode = kInput[i];
-        if (player == 0) commandCode = kInput[i];
+        if (player == 0) commandCode = kInput[i];  // the command words of the keys are the same numbers
     }
 }
 
@@ -139,7 +140,7 @@ void applyJoystickState(int joystick, const host::JoyState& s) {
     for (int b = 0; b < 4; ++b) {
         const bool down = (s.buttons[b] & 0x80) != 0;
         if (continueOffer) {
-            if (down && !joyButtonLatch[joystick][b]) players[player].inputCode = 11;
+            if (down && !joyButtonLatch[joystick][b]) players[player].inputCode = InputCode::Continue;
         } else if (down) {
             pressKey(k.fire);
         }
@@ -195,9 +196,9 @@ void pumpMessage() {
 }
 
 std::int32_t pollInput(int mode, std::int32_t) {
-    commandCode = 0;
-    players[0].inputCode = 0;
-    players[1].inputCode = 0;
+    commandCode = Command::None;
+    players[0].inputCode = InputCode::None;
+    players[1].inputCode = InputCode::None;
     inputSeen = 0;
     dispatchOne();
 
@@ -205,7 +206,7 @@ std::int32_t pollInput(int mode, std::int32_t) {
     host::getKeyboardState(keyState[keyStatePage]);
     if (joystick1On || joystick2On) {
         pollJoysticks();
-        if (players[0].inputCode == 11 || players[1].inputCode == 11) return 1;
+        if (players[0].inputCode == InputCode::Continue || players[1].inputCode == InputCode::Continue) return 1;
     }
 
     bool mapKeys = mode != 0;
@@ -216,7 +217,7 @@ std::int32_t pollInput(int mode, std::int32_t) {
         } else {
             if (peerPresent) sendPeerWord("paused");
             PauseLoop();
-            if (commandCode != 0) return 1;
+            if (commandCode != Command::None) return 1;
         }
     }
     if (!mapKeys) {
@@ -230,16 +231,16 @@ std::int32_t pollInput(int mode, std::int32_t) {
         return inputSeen;
     }
 
-    commandCode = 0;
-    players[0].inputCode = 0;
-    players[1].inputCode = 0;
+    commandCode = Command::None;
+    players[0].inputCode = InputCode::None;
+    players[1].inputCode = InputCode::None;
     if (options.keys[0].keySet != 4) {
         mapPlayerKeys(0);
         if (continueOffer && !peerPresent) {
             const bool enter = isKeyDown(host::VK_RETURN) != 0;
             if (enter && !enterLatch) {
                 inputSeen = 1;
-                players[0].inputCode = 11;
+                players[0].inputCode = InputCode::Continue;
             }
             enterLatch = enter ? 1 : 0;
         }

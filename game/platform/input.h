@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "host/dinput.h"
+#include "platform/input_codes.h"
 
 inline constexpr int MAX_INPUT_DEVICES = 10;
 

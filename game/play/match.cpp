@@ -41,7 +41,7 @@ void dropFeedback(PlayerRecord& p, int dropped, int soundWithout, int soundWith)
         return;
     }
     p.moodTimer = 24;
-    p.mood = 3;
+    p.mood = Mood::AfterDrop;
     playEffect(soundWith);
     playCharacterVoice(0);
     scheduleSound(currentPlayer, 8, Sfx::DroppedLand);
