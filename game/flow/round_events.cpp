@@ -177,20 +177,6 @@ bool vsCpuAllClear() { return attractMode == 0 && (roundNumber >= 12 || (course 
 
 int continueDigit(std::int32_t framesLeft) { return framesLeft / 15 > 0 ? framesLeft / 15 : 0; }
 
-void spawnFlyInText(std::int16_t x, std::int16_t y, const char* text) {
-    const int n = static_cast<int>(std::strlen(text));
-    for (int i = 0; i < n; ++i) {
-        const char c = text[i];
-        if (c < '0' || c > 'Z') continue;
-        const std::int16_t slot = spawnFreeObject(CellKind::Effect, x - 4 * n + 4 + 8 * i, y + 72 + 12 * i,
-                                                  ObjectState::FlyIn, c + 76, 1);
-        if (BubbleObject* o = object(slot)) {
-            o->vy = -12;
-            o->counter = static_cast<std::int16_t>(i + 6);
-        }
-    }
-}
-
 void updatePuzzleRoundEvents() {
     startShow();
     PlayerRecord& p = players[currentPlayer];

@@ -2,7 +2,6 @@
 
 #include <cstdio>
 
-#include "flow/round_events.h"
 #include "platform/game_state.h"
 #include "platform/sound.h"
 #include "play/cell_kinds.h"
