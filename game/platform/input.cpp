@@ -5,6 +5,7 @@
 #include "host/keys.h"
 #include "host/system.h"
 #include "host/window.h"
+#include "platform/display.h"
 #include "platform/game_state.h"
 #include "platform/options.h"
 #include "platform/peer_link.h"
@@ -33,6 +34,18 @@ std::unique_ptr<host::InputDevice> inputDevices[MAX_INPUT_DEVICES];
 
 constexpr int kJoystickPauseButton = 8;
 std::int32_t joyPauseHeld[2] = {};  // each joystick's pause button at its last poll
+
+// Player 1's mouse fire: the button is down, or was pressed in the frame being waited out. A click
+// comes as a press and a release one message after the other, early in a frame's wait, and the frame
+// acts on what the wait's last poll leaves: so a press counts until the next frame is drawn.
+std::int32_t mouseButtonDown = 0;
+std::int32_t mousePressed = 0;
+std::uint32_t mousePressFrame = 0;
+
+bool mouseFireDown() {
+    if (mousePressed && mousePressFrame != framesFlipped) mousePressed = 0;
+    return mouseButtonDown || mousePressed;
+}
 
 void pressKey(std::int32_t vk) { keyState[keyStatePage][vk & 0xFF] |= 0x80; }
 
@@ -186,6 +199,14 @@ void pollJoysticks() {
     }
 }
 
+void noteMouseButton(bool down) {
+    mouseButtonDown = down ? 1 : 0;
+    if (down) {
+        mousePressed = 1;
+        mousePressFrame = framesFlipped;
+    }
+}
+
 void pumpMessage() {
     host::Message m;
     if (host::peekMessage(m, host::Peek::Remove)) {
@@ -234,7 +255,7 @@ std::int32_t pollInput(int mode, std::int32_t) {
     commandCode = Command::None;
     players[0].inputCode = InputCode::None;
     players[1].inputCode = InputCode::None;
-    if (options.keys[0].keySet != 4) {
+    if (options.keys[0].keySet != MOUSE_KEY_SET) {
         mapPlayerKeys(0);
         if (continueOffer && !peerPresent) {
             const bool enter = isKeyDown(host::VK_RETURN) != 0;
@@ -244,7 +265,12 @@ std::int32_t pollInput(int mode, std::int32_t) {
             }
             enterLatch = enter ? 1 : 0;
         }
+    } else if (mouseFireDown()) {
+        // The mouse player's left button is its fire key, in every loop that maps keys.
+        inputSeen = 1;
+        commandCode = Command::Fire;
+        players[0].inputCode = InputCode::Fire;
     }
-    if (options.keys[1].keySet != 4) mapPlayerKeys(1);
+    if (options.keys[1].keySet != MOUSE_KEY_SET) mapPlayerKeys(1);
     return inputSeen;
 }

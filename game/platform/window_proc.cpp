@@ -235,7 +235,11 @@ host::LResult platformWndProc(host::WindowHandle window, std::uint32_t message, 
             inputSeen = 1;
             commandCode = Command::Fire;
             players[0].inputCode = InputCode::Fire;
+            noteMouseButton(true);
         }
+        break;
+    case host::WM_LBUTTONUP:
+        noteMouseButton(false);
         break;
 
     default:

@@ -23,7 +23,6 @@ std::int16_t matchLandingAngle[2] = {};
 
 namespace {
 
-constexpr int kMouseKeySet = 4;
 constexpr std::int16_t kFirstTrial = 5, kLastTrial = 57;
 
 std::int16_t steer(int p, std::int16_t angle) {
@@ -116,7 +115,7 @@ std::int16_t updateCpuAim(std::int16_t level, std::int16_t round) {
 }
 
 void updateMouseAim(std::int16_t who) {
-    if (who < 0 || who > 1 || options.keys[who].keySet != kMouseKeySet) return;
+    if (who < 0 || who > 1 || options.keys[who].keySet != MOUSE_KEY_SET) return;
     PlayerRecord& p = players[who];
     if (p.inputCode == InputCode::Fire) return;
     // Every round starts with the launcher at its own angle: it follows the mouse only once the
