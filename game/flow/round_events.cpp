@@ -104,7 +104,8 @@ void countDown(PlayerRecord& p, std::int32_t clock, Mode mode) {
     if (left % 15 == 14) playSound(Sfx::Tick);
 
     const bool fire = mode == Mode::Puzzle ? p.inputCode == InputCode::Fire
-                                           : (players[0].inputCode == InputCode::Fire || players[1].inputCode == InputCode::Fire);
+                                           : (players[0].inputCode == InputCode::Fire ||
+                                              players[1].inputCode == InputCode::Fire);
     if (fire) {
         stopMusic(MusicChannel::Cd);
         playSound(Sfx::Confirm);
