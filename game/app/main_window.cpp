@@ -14,7 +14,7 @@ namespace {
 void runNetworkCommand() {
     if (startNetworkPlay()) {
         inputSeen = 1;
-        commandCode = 8;
+        commandCode = Command::Network;
         paused = 0;
     } else {
         host::messageBox(mainWindow, "Abort Network play initialize", kEdition.windowName);

@@ -10,8 +10,10 @@
 #include "platform/input.h"
 #include "platform/startup.h"
 
-// The commands that end an attract scene: 1 fire or start, 6 Game Start, 8 Network.
-inline bool isAttractCommand(std::int16_t command) { return command == 1 || command == 6 || command == 8; }
+// The commands that end an attract scene: fire or start, Game Start, Network.
+inline bool isAttractCommand(std::int16_t command) {
+    return command == Command::Fire || command == Command::GameStart || command == Command::Network;
+}
 
 // Polls at least once and until the deadline; true as soon as a poll reports input while
 // `commandCode` holds one of those commands (the rest of the wait is not waited out).

@@ -179,7 +179,7 @@ void playVsCpuIntermission() {
         cutscene::drawSceneFrame(*scene, f);
         flipScreen();
         waitForDeadline(deadline, [&] {
-            if (pollInput(1) && commandCode == 1) f = 1000;
+            if (pollInput(1) && commandCode == Command::Fire) f = 1000;
         });
         deadline = getTick() + FRAME_TICKS;
     }

@@ -176,8 +176,8 @@ void playPuzzleEnding(std::int16_t node) {
 
     // The staff roll over the backgrounds of the six rounds, with the centre character.
     sceneSetupHook();
-    players[0].mood = 0;
-    players[1].mood = 0;
+    players[0].mood = Mood::Normal;
+    players[1].mood = Mood::Normal;
     players[0].frameCount = 0;
     std::uint32_t deadline = getTick() + 6;
     int scroll = 0;

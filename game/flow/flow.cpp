@@ -41,9 +41,9 @@ std::int16_t creditsForSetting(std::int16_t setting) {
 }
 
 AttractNext attractNext(int step, std::int16_t command) {
-    if (command == 6) return {AttractNext::StartGame, 0};
-    if (command == 8) return {AttractNext::Network, 0};
-    if (command == 1) {
+    if (command == Command::GameStart) return {AttractNext::StartGame, 0};
+    if (command == Command::Network) return {AttractNext::Network, 0};
+    if (command == Command::Fire) {
         // Fire on a title screen starts a game; anywhere else it goes back to its half's title.
         if (step == 1 || step == 4) return {AttractNext::StartGame, 0};
         return {AttractNext::Step, step < 4 ? 1 : 4};
@@ -93,7 +93,9 @@ void playLogoScroll() {
         if (i < 56) {
             waitForDeadline(deadline, [&] {
                 if (leave) return;
-                if (pollInput(1) && (commandCode == 1 || commandCode == 6 || commandCode == 8)) leave = true;
+                if (pollInput(1) && (commandCode == Command::Fire || commandCode == Command::GameStart ||
+                                      commandCode == Command::Network))
+                    leave = true;
             });
         } else {
             while (!tickReached(getTick(), deadline)) {

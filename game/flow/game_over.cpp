@@ -36,8 +36,8 @@ int vsCentreCharacterPicture() {
         centreAnimType = 2;
         centreAnimStart = 1;
     }
-    if (p0.mood == 6) return 1010 + (p0.frameCount / 2) % 2;
-    if (p1.mood == 6) return 1015 + (p1.frameCount / 2) % 2;
+    if (p0.mood == Mood::Won) return 1010 + (p0.frameCount / 2) % 2;
+    if (p1.mood == Mood::Won) return 1015 + (p1.frameCount / 2) % 2;
     if (centreAnimType < 0 || centreAnimType > 5) centreAnimType = 2;
     const auto list = centreIdleAnimations[centreAnimType];
     const int n = static_cast<int>(list.size());

@@ -9,6 +9,7 @@
 #include "platform/clock.h"
 #include "platform/display.h"
 #include "platform/edition.h"
+#include "platform/input_codes.h"
 #include "platform/game_state.h"
 #include "platform/pictures.h"
 #include "platform/sound.h"
@@ -116,11 +117,11 @@ std::int16_t howToPlayInput(const HowToPlayStage& s, std::int32_t frame, std::in
         if (s.settings[i].frame == frame) target = s.settings[i].angle;
     }
     for (int i = 0; i < s.fireCount; ++i) {
-        if (s.fires[i] == frame) return 1;
+        if (s.fires[i] == frame) return InputCode::Fire;
     }
-    if (target < angle) return 3;
-    if (target > angle) return 2;
-    return 0;
+    if (target < angle) return InputCode::Right;
+    if (target > angle) return InputCode::Left;
+    return InputCode::None;
 }
 
 int howToPlayCaption(std::int32_t frame) {
@@ -134,14 +135,14 @@ int howToPlayCaption(std::int32_t frame) {
 }
 
 int stickPicture(std::int16_t inputCode) {
-    if (inputCode == 3) return kStickRight;
-    if (inputCode == 2) return kStickLeft;
+    if (inputCode == InputCode::Right) return kStickRight;
+    if (inputCode == InputCode::Left) return kStickLeft;
     return kStickRest;
 }
 
 int buttonPicture(std::int16_t inputCode, int& heldFrames) {
     // A press shows on its own frame and the two after it.
-    if (inputCode == 1) heldFrames = 3;
+    if (inputCode == InputCode::Fire) heldFrames = 3;
     if (heldFrames <= 0) return kButtonUp;
     --heldFrames;
     return kButtonDown;

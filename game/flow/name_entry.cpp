@@ -161,7 +161,7 @@ void nameEntryPoll(NameEntryState& s, bool reported, std::int16_t command) {
         return;
     }
     if (s.held) return;
-    if (command == 1) {
+    if (command == Command::Fire) {
         const char c = nameAlphabet[s.pick];
         if (c == '<') {
             if (s.letter > 0) --s.letter;
@@ -176,10 +176,10 @@ void nameEntryPoll(NameEntryState& s, bool reported, std::int16_t command) {
             s.pick = NAME_PICK_START;
         }
         s.held = true;
-    } else if ((command == 2 || command == 4) && s.oneStep) {
+    } else if ((command == Command::Left || command == Command::Up) && s.oneStep) {
         --s.pick;
         s.oneStep = false;
-    } else if ((command == 3 || command == 5) && s.oneStep) {
+    } else if ((command == Command::Right || command == Command::Down) && s.oneStep) {
         ++s.pick;
         s.oneStep = false;
     }

@@ -92,19 +92,19 @@ StageEnd playStage(bool& aimGuideFlag) {
         waitForDeadline(deadline, [&] {
             if (leave) return;
             if (!pollInput(1)) return;
-            if (commandCode == 9) {
+            if (commandCode == Command::ReturnToDemonstration) {
                 leave = true;
                 return;
             }
             if (p.inputOpen == 1) {
-                if (p.inputCode == 1) {
+                if (p.inputCode == InputCode::Fire) {
                     if (p.fireCooldown > 0) {
-                        p.inputCode = 0;
+                        p.inputCode = InputCode::None;
                     } else {
                         p.inputOpen = 0;
                         p.fireCooldown = 10;
                     }
-                } else if (p.inputCode != 0) {
+                } else if (p.inputCode != InputCode::None) {
                     p.inputOpen = 0;
                 }
             }

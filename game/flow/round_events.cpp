@@ -8,6 +8,7 @@
 #include "netplay/session.h"
 #include "platform/clock.h"
 #include "platform/game_state.h"
+#include "platform/input_codes.h"
 #include "platform/music.h"
 #include "platform/pictures.h"
 #include "platform/sound.h"
@@ -102,7 +103,9 @@ void countDown(PlayerRecord& p, std::int32_t clock, Mode mode) {
     }
     if (left % 15 == 14) playSound(Sfx::Tick);
 
-    const bool fire = mode == Mode::Puzzle ? p.inputCode == 1 : (players[0].inputCode == 1 || players[1].inputCode == 1);
+    const bool fire = mode == Mode::Puzzle ? p.inputCode == InputCode::Fire
+                                           : (players[0].inputCode == InputCode::Fire ||
+                                              players[1].inputCode == InputCode::Fire);
     if (fire) {
         stopMusic(MusicChannel::Cd);
         playSound(Sfx::Confirm);
@@ -112,7 +115,7 @@ void countDown(PlayerRecord& p, std::int32_t clock, Mode mode) {
         if (mode != Mode::Vs && attractMode == 0) --credits;
         return;
     }
-    const bool skip = players[0].inputCode == 11 || players[1].inputCode == 11;
+    const bool skip = players[0].inputCode == InputCode::Continue || players[1].inputCode == InputCode::Continue;
     if (skip && left > 15 && (mode != Mode::Vs || peerPresent == 0)) {
         p.continueDeadline -= 15;
         playSound(Sfx::Tick);
@@ -175,20 +178,6 @@ bool vsCpuAllClear() { return attractMode == 0 && (roundNumber >= 12 || (course 
 
 int continueDigit(std::int32_t framesLeft) { return framesLeft / 15 > 0 ? framesLeft / 15 : 0; }
 
-void spawnFlyInText(std::int16_t x, std::int16_t y, const char* text) {
-    const int n = static_cast<int>(std::strlen(text));
-    for (int i = 0; i < n; ++i) {
-        const char c = text[i];
-        if (c < '0' || c > 'Z') continue;
-        const std::int16_t slot = spawnFreeObject(CellKind::Effect, x - 4 * n + 4 + 8 * i, y + 72 + 12 * i,
-                                                  ObjectState::FlyIn, c + 76, 1);
-        if (BubbleObject* o = object(slot)) {
-            o->vy = -12;
-            o->counter = static_cast<std::int16_t>(i + 6);
-        }
-    }
-}
-
 void updatePuzzleRoundEvents() {
     startShow();
     PlayerRecord& p = players[currentPlayer];
@@ -198,7 +187,7 @@ void updatePuzzleRoundEvents() {
     const int ly = p.launcherY;
 
     if (at(p.clearFrame, -20, clock)) {
-        p.mood = 6;
+        p.mood = Mood::Won;
         spawnFlyInText(p.launcherX, ly - 60, "PASSAGE TIME IS");
         stopMusic(MusicChannel::Cd);
         if (puzzleAllClear()) {
@@ -247,7 +236,7 @@ void updateVsRoundEvents(int first) {
 
         if (at(p.clearFrame, -80, clock)) {
             spawnRoundLetters(p, other);
-            p.mood = 6;
+            p.mood = Mood::Won;
             spawnFlyInText(160, p.launcherY - 60, "PASSAGE TIME IS");
             stopMusic(MusicChannel::Cd);
             playSound(Sfx::StageClear);
@@ -297,7 +286,7 @@ void updateVsCpuRoundEvents() {
         if (at(p.clearFrame, -80, clock)) {
             spawnRoundLetters(p, other);
             if (who == 0) {
-                p.mood = 6;
+                p.mood = Mood::Won;
                 spawnFlyInText(160, p.launcherY - 60, "PASSAGE TIME IS");
                 stopMusic(MusicChannel::Cd);
                 if (vsCpuAllClear()) {

@@ -17,6 +17,3 @@ void updateVsCpuRoundEvents();  // leaves currentPlayer at 1
 
 // The digit the "CONTINUE" count-down shows with this many frames left.
 int continueDigit(std::int32_t framesLeft);
-
-// A line of letters that fly in from below, centred on x, landing on y.
-void spawnFlyInText(std::int16_t x, std::int16_t y, const char* text);

@@ -96,9 +96,9 @@ std::int16_t chooseRoute(std::int16_t n) {
         waitForDeadline(deadline, [&] {
             if (chosen) return;
             if (!pollInput(1)) return;
-            if (commandCode == 2) routeChoice = 0;
-            if (commandCode == 3) routeChoice = 1;
-            if (commandCode == 1) chosen = true;
+            if (commandCode == Command::Left) routeChoice = 0;
+            if (commandCode == Command::Right) routeChoice = 1;
+            if (commandCode == Command::Fire) chosen = true;
         });
         turned = routeChoice != d;
         deadline = frameDeadline(2 * FRAME_TICKS);
@@ -122,8 +122,8 @@ std::int16_t chooseRoute(std::int16_t n) {
         bool skip = false;
         waitForDeadline(deadline, [&] {
             if (skip) return;
-            commandCode = 0;
-            if (pollInput(1) && commandCode == 1 && s >= 6) skip = true;
+            commandCode = Command::None;
+            if (pollInput(1) && commandCode == Command::Fire && s >= 6) skip = true;
         });
         if (skip) break;
         deadline = frameDeadline(FRAME_TICKS);

@@ -171,12 +171,12 @@ void selectScreenPoll(SelectChoice& s, bool reported, std::int16_t command, int 
     }
     // When the time is up the choice shown is taken even while a key is still held: the latch alone
     // could otherwise keep the screen up for ever.
-    if (timeUp || (!s.latch && reported && command == 1)) {
+    if (timeUp || (!s.latch && reported && command == Command::Fire)) {
         s.k = 20;
         playSound(Sfx::Confirm);
     } else if (!s.latch && reported) {
-        const std::int16_t down = s.firstScreen ? 2 : 4;
-        const std::int16_t up = s.firstScreen ? 3 : 5;
+        const std::int16_t down = s.firstScreen ? Command::Left : Command::Up;
+        const std::int16_t up = s.firstScreen ? Command::Right : Command::Down;
         if (command == down && s.c > 1) --s.c;
         if (command == up && s.c < 3) ++s.c;
     }

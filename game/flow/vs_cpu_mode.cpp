@@ -101,7 +101,7 @@ void showVsCpuOpponent() {
         flipScreen();
         bool skip = false;
         waitForDeadline(deadline, [&] {
-            if (pollInput(1) && commandCode == 1 && step < 28) skip = true;
+            if (pollInput(1) && commandCode == Command::Fire && step < 28) skip = true;
         });
         deadline = frameDeadline(FRAME_TICKS);
         if (skip) break;

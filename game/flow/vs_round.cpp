@@ -78,15 +78,15 @@ void endRound(int loser, const TwoFieldRules& rules) {
 // cooldown runs and otherwise starts it.
 void checkFire(PlayerRecord& p) {
     if (p.inputOpen != 1) return;
-    if (p.inputCode == 1) {
+    if (p.inputCode == InputCode::Fire) {
         if (p.fireCooldown != 0) {
-            p.inputCode = 0;
+            p.inputCode = InputCode::None;
         } else {
             p.inputOpen = 0;
             p.fireCooldown = 10;
         }
     }
-    if (p.inputCode != 0) p.inputOpen = 0;
+    if (p.inputCode != InputCode::None) p.inputOpen = 0;
 }
 
 }  // namespace
@@ -131,7 +131,7 @@ bool playTwoFieldRound(const TwoFieldRules& rules, std::int16_t cpuLevel) {
         bool leave = false;
         waitForDeadline(deadline, [&] {
             if (leave || !pollInput(1)) return;
-            if (commandCode == 9) {
+            if (commandCode == Command::ReturnToDemonstration) {
                 leave = true;
                 return;
             }

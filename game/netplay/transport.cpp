@@ -11,6 +11,7 @@
 #include "netplay/session.h"
 #include "platform/edition.h"
 #include "platform/game_state.h"
+#include "platform/input_codes.h"
 #include "platform/music.h"
 #include "platform/sound.h"
 #include "platform/startup.h"
@@ -205,7 +206,11 @@ int pushMyKey(std::int32_t keyWord, std::int32_t frame) {
     return 0;
 }
 
-bool validInputCode(std::int32_t code) { return (code >= 0 && code <= 5) || (code >= 11 && code <= 71); }
+// A key of the peer's player, or its mouse asking for one of the launcher's angles 1 to 61.
+bool validInputCode(std::int32_t code) {
+    return (code >= InputCode::None && code <= InputCode::Down) ||
+           (code >= InputCode::SetAngle + 1 && code <= InputCode::SetAngle + 61);
+}
 
 bool peerMessageAcceptable(const std::uint8_t* data, std::size_t size) {
     if (size == 0 || size > static_cast<std::size_t>(RECEIVE_BUFFER_BYTES)) return false;

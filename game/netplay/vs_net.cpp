@@ -89,7 +89,7 @@ Pass standardChecks() {
         PauseLoop(0);
         if (netMessageFlag == 2) netMessageFlag = 0;
     }
-    if (pollLocalInput(0) && commandCode == 9) return Pass::Leave;
+    if (pollLocalInput(0) && commandCode == Command::ReturnToDemonstration) return Pass::Leave;
     return Pass::Nothing;
 }
 
@@ -105,18 +105,18 @@ bool pollOwnInput() {
     players[0].inputOpen = 1;
     players[1].inputOpen = 1;
     if (pollLocalInput(1)) {
-        if (commandCode == 9) return false;
+        if (commandCode == Command::ReturnToDemonstration) return false;
         PlayerRecord& p = players[0];
         if (p.inputOpen == 1) {
-            if (p.inputCode == 1) {
+            if (p.inputCode == InputCode::Fire) {
                 if (p.fireCooldown != 0) {
-                    p.inputCode = 0;
+                    p.inputCode = InputCode::None;
                 } else {
                     p.inputOpen = 0;
                     p.fireCooldown = 10;
                 }
             }
-            if (p.inputCode != 0) p.inputOpen = 0;
+            if (p.inputCode != InputCode::None) p.inputOpen = 0;
         }
     }
     updateMouseAim(0);
@@ -369,7 +369,7 @@ bool waitForPeer() {
             if (peerPresent == 1) return true;
             drawWaitingFrame();
             do {
-                if (pollLocalInput(0) && commandCode == 9) return false;
+                if (pollLocalInput(0) && commandCode == Command::ReturnToDemonstration) return false;
             } while (!tickReached(getTick(), deadline));
             deadline = getTick() + FRAME_TICKS;
         }
@@ -418,8 +418,8 @@ void vs_net() {
     drawText8Centred(160, 160, "PLEASE WAIT");
     createKeepSurface(screenRect);
     saveScreenToKeep();
-    players[0].mood = 0;
-    players[1].mood = 0;
+    players[0].mood = Mood::Normal;
+    players[1].mood = Mood::Normal;
     players[0].frameCount = 0;
     playMusic(MusicIndex::NetWaiting, 1);
     showGameFileMenu();

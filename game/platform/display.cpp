@@ -13,6 +13,7 @@ host::Surface* backBuffer = nullptr;
 std::unique_ptr<host::Surface> workSurface;
 std::unique_ptr<host::Surface> keepSurface;
 std::int32_t flipEnabled = 0;
+std::uint32_t framesFlipped = 0;
 host::Point keepOrigin{};
 
 namespace {
@@ -97,6 +98,7 @@ std::uint32_t resAll() {
 }
 
 void flipScreen() {
+    ++framesFlipped;
     if (!backBuffer || !workSurface) return;
     const host::Rect source{0, 0, 320, 240};
     host::BltFx fx;

@@ -15,6 +15,8 @@ extern std::unique_ptr<host::Surface> workSurface;
 extern std::unique_ptr<host::Surface> keepSurface;
 extern std::int32_t flipEnabled;
 extern host::Point keepOrigin;
+// Counts the calls of flipScreen: every frame loop calls it once a frame, after drawing, before its wait.
+extern std::uint32_t framesFlipped;
 
 // Sets up the display mode and the surfaces; 1 on success.
 int initDirectDraw(host::WindowHandle window);

@@ -5,6 +5,7 @@
 #include "host/keys.h"
 #include "host/system.h"
 #include "host/window.h"
+#include "platform/display.h"
 #include "platform/game_state.h"
 #include "platform/options.h"
 #include "platform/peer_link.h"
@@ -34,6 +35,18 @@ std::unique_ptr<host::InputDevice> inputDevices[MAX_INPUT_DEVICES];
 constexpr int kJoystickPauseButton = 8;
 std::int32_t joyPauseHeld[2] = {};  // each joystick's pause button at its last poll
 
+// Player 1's mouse fire: the button is down, or was pressed in the frame being waited out. A click
+// comes as a press and a release one message after the other, early in a frame's wait, and the frame
+// acts on what the wait's last poll leaves: so a press counts until the next frame is drawn.
+std::int32_t mouseButtonDown = 0;
+std::int32_t mousePressed = 0;
+std::uint32_t mousePressFrame = 0;
+
+bool mouseFireDown() {
+    if (mousePressed && mousePressFrame != framesFlipped) mousePressed = 0;
+    return mouseButtonDown || mousePressed;
+}
+
 void pressKey(std::int32_t vk) { keyState[keyStatePage][vk & 0xFF] |= 0x80; }
 
 // Takes one waiting message and hands it to the window procedure.
@@ -49,12 +62,13 @@ void dispatchOne() {
 void mapPlayerKeys(int player) {
     const KeyBinding& k = options.keys[player];
     const std::int32_t codes[5] = {k.left, k.right, k.up, k.down, k.fire};
-    constexpr std::int16_t kInput[5] = {2, 3, 4, 5, 1};
+    constexpr std::int16_t kInput[5] = {InputCode::Left, InputCode::Right, InputCode::Up, InputCode::Down,
+                                       InputCode::Fire};
     for (int i = 0; i < 5; ++i) {
         if (!isKeyDown(codes[i])) continue;
         inputSeen = 1;
         players[player].inputCode = kInput[i];
-        if (player == 0) commandCode = kInput[i];
+        if (player == 0) commandCode = kInput[i];  // the command words of the keys are the same numbers
     }
 }
 
@@ -139,7 +153,7 @@ void applyJoystickState(int joystick, const host::JoyState& s) {
     for (int b = 0; b < 4; ++b) {
         const bool down = (s.buttons[b] & 0x80) != 0;
         if (continueOffer) {
-            if (down && !joyButtonLatch[joystick][b]) players[player].inputCode = 11;
+            if (down && !joyButtonLatch[joystick][b]) players[player].inputCode = InputCode::Continue;
         } else if (down) {
             pressKey(k.fire);
         }
@@ -185,6 +199,14 @@ void pollJoysticks() {
     }
 }
 
+void noteMouseButton(bool down) {
+    mouseButtonDown = down ? 1 : 0;
+    if (down) {
+        mousePressed = 1;
+        mousePressFrame = framesFlipped;
+    }
+}
+
 void pumpMessage() {
     host::Message m;
     if (host::peekMessage(m, host::Peek::Remove)) {
@@ -195,9 +217,9 @@ void pumpMessage() {
 }
 
 std::int32_t pollInput(int mode, std::int32_t) {
-    commandCode = 0;
-    players[0].inputCode = 0;
-    players[1].inputCode = 0;
+    commandCode = Command::None;
+    players[0].inputCode = InputCode::None;
+    players[1].inputCode = InputCode::None;
     inputSeen = 0;
     dispatchOne();
 
@@ -205,7 +227,7 @@ std::int32_t pollInput(int mode, std::int32_t) {
     host::getKeyboardState(keyState[keyStatePage]);
     if (joystick1On || joystick2On) {
         pollJoysticks();
-        if (players[0].inputCode == 11 || players[1].inputCode == 11) return 1;
+        if (players[0].inputCode == InputCode::Continue || players[1].inputCode == InputCode::Continue) return 1;
     }
 
     bool mapKeys = mode != 0;
@@ -216,7 +238,7 @@ std::int32_t pollInput(int mode, std::int32_t) {
         } else {
             if (peerPresent) sendPeerWord("paused");
             PauseLoop();
-            if (commandCode != 0) return 1;
+            if (commandCode != Command::None) return 1;
         }
     }
     if (!mapKeys) {
@@ -230,20 +252,25 @@ std::int32_t pollInput(int mode, std::int32_t) {
         return inputSeen;
     }
 
-    commandCode = 0;
-    players[0].inputCode = 0;
-    players[1].inputCode = 0;
-    if (options.keys[0].keySet != 4) {
+    commandCode = Command::None;
+    players[0].inputCode = InputCode::None;
+    players[1].inputCode = InputCode::None;
+    if (options.keys[0].keySet != MOUSE_KEY_SET) {
         mapPlayerKeys(0);
         if (continueOffer && !peerPresent) {
             const bool enter = isKeyDown(host::VK_RETURN) != 0;
             if (enter && !enterLatch) {
                 inputSeen = 1;
-                players[0].inputCode = 11;
+                players[0].inputCode = InputCode::Continue;
             }
             enterLatch = enter ? 1 : 0;
         }
+    } else if (mouseFireDown()) {
+        // The mouse player's left button is its fire key, in every loop that maps keys.
+        inputSeen = 1;
+        commandCode = Command::Fire;
+        players[0].inputCode = InputCode::Fire;
     }
-    if (options.keys[1].keySet != 4) mapPlayerKeys(1);
+    if (options.keys[1].keySet != MOUSE_KEY_SET) mapPlayerKeys(1);
     return inputSeen;
 }

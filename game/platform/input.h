@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "host/dinput.h"
+#include "platform/input_codes.h"
 
 inline constexpr int MAX_INPUT_DEVICES = 10;
 
@@ -38,5 +39,9 @@ void applyJoystickState(int joystick, const host::JoyState& state);
 void ignoreHeldJoyPauseButtons();
 // 0x80 when the key is down in the current page of the key state, else 0.
 std::int32_t isKeyDown(std::int32_t virtualKey);
+// The left mouse button as the window procedure sees it (a press never during a pause). For player 1
+// on the mouse it is the fire key: down from a press until the next frame is drawn, or for as long as
+// the button stays down.
+void noteMouseButton(bool down);
 // Dispatches one waiting window message, if any.
 void pumpMessage();

@@ -3,8 +3,11 @@
 #include <cstddef>
 #include <cstdint>
 
+// The key set of a player who aims with the mouse and fires with its left button.
+inline constexpr std::int32_t MOUSE_KEY_SET = 4;
+
 struct KeyBinding {
-    std::int32_t keySet;  // 0..3 a built-in set; 4 the mouse
+    std::int32_t keySet;  // 0..3 a built-in set; MOUSE_KEY_SET the mouse
     std::int32_t fire, left, right, up, down;
 };
 

@@ -119,7 +119,7 @@ int PauseLoop(int startedHere) {
     host::setMenu(mainWindow, 0);
     host::destroyMenu(pauseMenu);
     pauseMenu = 0;
-    if (commandCode != 8 && musicWasPlaying) playCdTrack(musicIndex, musicLoop);
+    if (commandCode != Command::Network && musicWasPlaying) playCdTrack(musicIndex, musicLoop);
     thawScreen();
     // Only the machine that paused tells its peer; a pause mirrored from the peer stays quiet.
     if (peerPresent && pauseStartedHere) sendPeerWord("exitpse");
@@ -138,7 +138,7 @@ void stepPauseLoop() {
         pollJoysticks();
         if (joyPausePressed) {
             paused = 0;
-            commandCode = 0;
+            commandCode = Command::None;
             ignoreHeldJoyPauseButtons();
         }
     }

@@ -95,7 +95,7 @@ void handleMenuCommand(std::uint32_t command) {
     case CMD_GAME_START:
         unpause();
         markInput();
-        commandCode = 6;
+        commandCode = Command::GameStart;
         return;
     case CMD_UNPAUSE:
         unpause();
@@ -104,7 +104,7 @@ void handleMenuCommand(std::uint32_t command) {
     case CMD_RETURN_TO_DEMO:
         markInput();
         unpause();
-        commandCode = 9;
+        commandCode = Command::ReturnToDemonstration;
         stopCd();
         return;
     case CMD_RESET_OPTIONS:
@@ -213,7 +213,7 @@ host::LResult platformWndProc(host::WindowHandle window, std::uint32_t message, 
             } else {
                 paused = 0;
             }
-            commandCode = 0;
+            commandCode = Command::None;
         }
         break;
     case host::WM_CHAR:
@@ -233,9 +233,13 @@ host::LResult platformWndProc(host::WindowHandle window, std::uint32_t message, 
         // While the pause menu is up a click is the menu's own, never a fire.
         if (!paused) {
             inputSeen = 1;
-            commandCode = 1;
-            players[0].inputCode = 1;
+            commandCode = Command::Fire;
+            players[0].inputCode = InputCode::Fire;
+            noteMouseButton(true);
         }
+        break;
+    case host::WM_LBUTTONUP:
+        noteMouseButton(false);
         break;
 
     default:

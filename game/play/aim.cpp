@@ -1,6 +1,7 @@
 #include "play/aim.h"
 
 #include "platform/clock.h"
+#include "platform/input_codes.h"
 #include "platform/options.h"
 #include "platform/startup.h"
 #include "platform/window_proc.h"
@@ -22,13 +23,12 @@ std::int16_t matchLandingAngle[2] = {};
 
 namespace {
 
-constexpr int kMouseKeySet = 4;
 constexpr std::int16_t kFirstTrial = 5, kLastTrial = 57;
 
 std::int16_t steer(int p, std::int16_t angle) {
-    if (aimTarget[p] < angle) return -5;
-    if (aimTarget[p] > angle) return -4;
-    return 0;
+    if (aimTarget[p] < angle) return InputCode::TwoRight;
+    if (aimTarget[p] > angle) return InputCode::TwoLeft;
+    return InputCode::None;
 }
 
 bool onTarget(int p, std::int16_t angle) { return aimTarget[p] == angle || aimTarget[p] - 1 == angle; }
@@ -59,7 +59,7 @@ std::int16_t updateCpuAim(std::int16_t level, std::int16_t round) {
     const int p = currentPlayer;
     PlayerRecord& rec = player();
     if (rec.frameCount <= 1) aimPhase[p] = 0;
-    if (rec.launcherReady == 0) return 0;
+    if (rec.launcherReady == 0) return InputCode::None;
     const std::int16_t angle = rec.angle;
     switch (aimPhase[p]) {
     case 0:
@@ -108,22 +108,22 @@ std::int16_t updateCpuAim(std::int16_t level, std::int16_t round) {
     default:
         if (onTarget(p, angle)) {
             aimPhase[p] = 0;
-            return 1;
+            return InputCode::Fire;
         }
         return steer(p, angle);
     }
 }
 
 void updateMouseAim(std::int16_t who) {
-    if (who < 0 || who > 1 || options.keys[who].keySet != kMouseKeySet) return;
+    if (who < 0 || who > 1 || options.keys[who].keySet != MOUSE_KEY_SET) return;
     PlayerRecord& p = players[who];
-    if (p.inputCode == 1) return;
+    if (p.inputCode == InputCode::Fire) return;
     // Every round starts with the launcher at its own angle: it follows the mouse only once the
     // mouse has moved in this round, so an old position neither swings it nor sounds a turn.
     static std::uint32_t movesAtRoundStart[2] = {0, 0};
     if (p.frameCount <= 1) movesAtRoundStart[who] = mouseMoves;
     if (mouseMoves == movesAtRoundStart[who]) {
-        p.inputCode = 0;
+        p.inputCode = InputCode::None;
         return;
     }
     const std::int32_t w = displayRect.right > 0 ? displayRect.right : 1;
@@ -132,5 +132,5 @@ void updateMouseAim(std::int16_t who) {
     // x = 0 would ask for 61 and the right edge for 1: the launcher's own range, held there.
     if (t < 1) t = 1;
     if (t > 61) t = 61;
-    p.inputCode = static_cast<std::int16_t>(p.angle != t ? t + 10 : 0);
+    p.inputCode = static_cast<std::int16_t>(p.angle != t ? t + InputCode::SetAngle : InputCode::None);
 }

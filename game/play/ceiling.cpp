@@ -72,27 +72,27 @@ void pushNewRow() {
 void checkDanger() {
     PlayerRecord& p = player();
     PlayerRecord& other = players[1 - currentPlayer];
-    if (p.mood == 5 || p.mood == 6) return;
+    if (p.mood == Mood::Lost || p.mood == Mood::Won) return;
     const int lowest = findLowestRow();
     const int low = playMode == 0 ? lowest + p.ceilingDrop : lowest;
     if (low >= 11) {
-        p.mood = 5;
+        p.mood = Mood::Lost;
         p.shotsToDrop = 100;
-        other.mood = 6;
+        other.mood = Mood::Won;
         other.shotsToDrop = 100;
         p.launcherReady = 0;
         other.launcherReady = 0;
         return;
     }
     if (p.moodTimer != 0) return;
-    p.mood = 0;
+    p.mood = Mood::Normal;
     if (low >= 8) {
-        p.mood = 1;
+        p.mood = Mood::Danger;
         return;
     }
-    if (other.mood == 1) p.mood = 2;
+    if (other.mood == Mood::Danger) p.mood = Mood::FewColours;
     const int n = countPresentColours(CellKind::LastCounted);
-    if (n <= 1) p.mood = 2;
+    if (n <= 1) p.mood = Mood::FewColours;
     // The field is empty when nothing was found at all, whatever the ceiling has done.
-    if (n == 0 && playMode == 0 && lowest < 0) p.mood = 6;
+    if (n == 0 && playMode == 0 && lowest < 0) p.mood = Mood::Won;
 }

@@ -1,6 +1,7 @@
 #include "play/character_frames.h"
 
 #include "platform/clock.h"
+#include "play/moods.h"
 
 namespace {
 
@@ -44,13 +45,13 @@ Rule ownRule(int character, int mood) {
     const int b = kRange[character][0];
     const Plan& p = kPlans[character];
     switch (mood) {
-    case 0: return {Form::Cycle, b, p.idleD, 4, 0, nullptr, 0};
-    case 1: return {Form::Cycle, b + 4, p.dangerD, 4, 0, nullptr, 0};
-    case 2: return {Form::Cycle, b + 8, p.idleD, 3, 0, nullptr, 0};
-    case 3: return {Form::Timed, b + 11, 8, 3, 24, nullptr, 0};
-    case 4: return {Form::Timed, b + 14, 8, 2, 16, nullptr, p.garbageDx};
-    case 5: return {Form::Once, b + 16, 3, 4, 0, nullptr, 0};
-    case 6: return {Form::Cycle, b + 20, p.wonD, 2, 0, nullptr, p.wonDx};
+    case Mood::Normal: return {Form::Cycle, b, p.idleD, 4, 0, nullptr, 0};
+    case Mood::Danger: return {Form::Cycle, b + 4, p.dangerD, 4, 0, nullptr, 0};
+    case Mood::FewColours: return {Form::Cycle, b + 8, p.idleD, 3, 0, nullptr, 0};
+    case Mood::AfterDrop: return {Form::Timed, b + 11, 8, 3, 24, nullptr, 0};
+    case Mood::AfterGarbage: return {Form::Timed, b + 14, 8, 2, 16, nullptr, p.garbageDx};
+    case Mood::Lost: return {Form::Once, b + 16, 3, 4, 0, nullptr, 0};
+    case Mood::Won: return {Form::Cycle, b + 20, p.wonD, 2, 0, nullptr, p.wonDx};
     default: return {Form::Single, b, 1, 1, 0, nullptr, 0};
     }
 }
@@ -84,45 +85,45 @@ void advance(std::int16_t& a) {
 CharacterPose firstPair(int base, int mood, int f, int t, std::int16_t& a) {
     (void)t;
     switch (mood) {
-    case 0: return {base + kListA[(f / 4) % 20], 0, 0};
-    case 1: return {base + 9 + kListB[(f / 3) % 24], 0, 0};
-    case 2: return {base + 4 + kListD[(f / 4) % 20], 0, 0};
-    case 3: return {base + 19 + (f / 3) % 2, 0, 0};
-    case 4: return {base + 21 + f % 2, 0, 0};
-    case 5:
+    case Mood::Normal: return {base + kListA[(f / 4) % 20], 0, 0};
+    case Mood::Danger: return {base + 9 + kListB[(f / 3) % 24], 0, 0};
+    case Mood::FewColours: return {base + 4 + kListD[(f / 4) % 20], 0, 0};
+    case Mood::AfterDrop: return {base + 19 + (f / 3) % 2, 0, 0};
+    case Mood::AfterGarbage: return {base + 21 + f % 2, 0, 0};
+    case Mood::Lost:
         if (a < 36) {
             const int p = base + 33 + kListE[a / 3];
             advance(a);
             return {p, 0, 0};
         }
         return {base + 37 + (f / 3) % 2, 0, 0};
-    case 6: return {base + 23 + (f / 2) % 10, 0, 0};
+    case Mood::Won: return {base + 23 + (f / 2) % 10, 0, 0};
     default: return {base, 0, 0};
     }
 }
 
 CharacterPose third(int mood, int f, int t, std::int16_t& a) {
     switch (mood) {
-    case 0: return {kListG[(f / 3) % 15], 0, 0};
-    case 1: return {1144 + (f / 2) % 4, 0, 0};
-    case 2: return {1150 + (f / 3) % 5, 0, 0};
-    case 3: {
+    case Mood::Normal: return {kListG[(f / 3) % 15], 0, 0};
+    case Mood::Danger: return {1144 + (f / 2) % 4, 0, 0};
+    case Mood::FewColours: return {1150 + (f / 3) % 5, 0, 0};
+    case Mood::AfterDrop: {
         const int p = 1155 + (24 - t) / 3;
         return {p > 1161 ? 1161 : p, 0, 0};
     }
-    case 4: {
+    case Mood::AfterGarbage: {
         int p = 1162 + (18 - t) / 3;
         if (p > 1167) p = 1167;
         const int dx = (p == 1164 || p == 1165) ? 8 : ((p == 1166 || p == 1167) ? -8 : 0);
         return {p, dx, 0};
     }
-    case 5: {
+    case Mood::Lost: {
         const int p = 1135 + a / 2;
         advance(a);
         if (p > 1141) return {1176, 0, 16};
         return {p, 8, 0};
     }
-    case 6: return {1168 + (f / 3) % 8, 8, 0};
+    case Mood::Won: return {1168 + (f / 3) % 8, 8, 0};
     default: return {1130, 0, 0};
     }
 }
@@ -134,10 +135,10 @@ CharacterPose characterPose(int character, int mood, int f, int t, std::int16_t&
     if (character == 0) return firstPair(1017, mood, f, t, a);
     if (character == 1) return firstPair(1056, mood, f, t, a);
     if (character == 3) return third(mood, f, t, a);
-    if (character == 15 && (mood < 0 || mood > 6)) return {0, 0, 0};
-    const Rule r = ownRule(character, mood < 0 || mood > 6 ? 7 : mood);
+    if (character == 15 && (mood < Mood::Normal || mood > Mood::Won)) return {0, 0, 0};
+    const Rule r = ownRule(character, mood);  // a mood above Won gives the fixed picture
     CharacterPose pose{applyRule(r, f, t, a), r.dx, 0};
-    if (character == 12 && mood == 5) pose.dy = pickRandom(0, 1);  // the lost machine jolts
+    if (character == 12 && mood == Mood::Lost) pose.dy = pickRandom(0, 1);  // the lost machine jolts
     return pose;
 }
 

@@ -74,9 +74,9 @@ void drawMachine(PlayerRecord& p, int w) {
         if (!flicker || pickRandom(0, 2) == 1) playPicture(1647 + f % 3, x0 + 24, y + 40);
     };
     switch (p.mood) {
-    case 0:
-    case 2:
-    case 6: {
+    case Mood::Normal:
+    case Mood::FewColours:
+    case Mood::Won: {
         static constexpr int kOffset[8] = {0, 1, 2, 3, 4, 3, 2, 1};
         static constexpr int kDx[8] = {-32, -40, -40, -40, -40, -40, -40, -40};
         static constexpr int kDy[8] = {0, -16, -16, -16, -16, -16, -16, -16};
@@ -90,7 +90,7 @@ void drawMachine(PlayerRecord& p, int w) {
         flames(y, false);
         break;
     }
-    case 1: {
+    case Mood::Danger: {
         const int g = f % 20;
         const int y = g < 10 ? ly - g : ly - (20 - g);
         machineBobY = static_cast<std::int16_t>(y);
@@ -100,7 +100,7 @@ void drawMachine(PlayerRecord& p, int w) {
         flames(y, true);
         break;
     }
-    case 3: {
+    case Mood::AfterDrop: {
         const int y = machineBobY;
         playPicture(1613, x0, y);
         if ((f / 2) % 2 == 0) {
@@ -113,7 +113,7 @@ void drawMachine(PlayerRecord& p, int w) {
         flames(y, false);
         break;
     }
-    case 4: {
+    case Mood::AfterGarbage: {
         const int y = machineBobY;
         x0 += pickRandom(0, 4) - 2;
         playPicture(1613, x0, y);
@@ -125,7 +125,7 @@ void drawMachine(PlayerRecord& p, int w) {
         playPicture(1740 - u, x0, y + 16);
         break;
     }
-    case 5: {
+    case Mood::Lost: {
         greyOutBottomRow();
         if (p.moodAnimFrame < 1000) ++p.moodAnimFrame;
         const int a = p.moodAnimFrame;
@@ -157,7 +157,7 @@ void drawCharacter(PlayerRecord& p, int w) {
         drawMachine(p, w);
         return;
     }
-    if (p.mood == 5) greyOutBottomRow();
+    if (p.mood == Mood::Lost) greyOutBottomRow();
     const CharacterPose pose = characterPose(p.character, p.mood, p.frameCount, p.moodTimer, p.moodAnimFrame);
     if (pose.picture == 0) return;
     const int x = p.launcherX - 40 * w;
@@ -230,5 +230,5 @@ void drawPlayerHud() {
         if (next) playPicture(next, p.launcherX + 40 * w, p.launcherY + 16);
     }
     drawScoreAndGarbage(p);
-    if (p.mood != 5 && p.mood != 6) drawHurryAndGarbage(p, w);
+    if (p.mood != Mood::Lost && p.mood != Mood::Won) drawHurryAndGarbage(p, w);
 }

@@ -2,7 +2,6 @@
 
 #include <cstdio>
 
-#include "flow/round_events.h"
 #include "platform/game_state.h"
 #include "platform/sound.h"
 #include "play/cell_kinds.h"
@@ -41,7 +40,7 @@ void dropFeedback(PlayerRecord& p, int dropped, int soundWithout, int soundWith)
         return;
     }
     p.moodTimer = 24;
-    p.mood = 3;
+    p.mood = Mood::AfterDrop;
     playEffect(soundWith);
     playCharacterVoice(0);
     scheduleSound(currentPlayer, 8, Sfx::DroppedLand);

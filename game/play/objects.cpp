@@ -384,5 +384,19 @@ void spawnText16Centred(int x, int y, const char* text) {
     }
 }
 
+void spawnFlyInText(std::int16_t x, std::int16_t y, const char* text) {
+    const int n = static_cast<int>(std::strlen(text));
+    for (int i = 0; i < n; ++i) {
+        const char c = text[i];
+        if (c < '0' || c > 'Z') continue;
+        const std::int16_t slot = spawnFreeObject(CellKind::Effect, x - 4 * n + 4 + 8 * i, y + 72 + 12 * i,
+                                                  ObjectState::FlyIn, c + 76, 1);
+        if (slot >= 0 && slot < MAX_BUBBLE_OBJECTS) {
+            bubbleObjects[slot].vy = -12;
+            bubbleObjects[slot].counter = static_cast<std::int16_t>(i + 6);
+        }
+    }
+}
+
 void updateBubbleObjects() { runMachine(false); }
 void updateVsBubbleObjects() { runMachine(true); }

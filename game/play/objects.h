@@ -59,6 +59,8 @@ std::int16_t spawnGridObject(std::int16_t kind, std::int16_t col, std::int16_t r
 void clearObjectMotion(std::int16_t slot);
 // A 16-pixel text centred on x as one still letter object a character, taken from the top of the table.
 void spawnText16Centred(int x, int y, const char* text);
+// A line of letters that fly in from below, centred on x, landing on y.
+void spawnFlyInText(std::int16_t x, std::int16_t y, const char* text);
 // One frame of the single-field machine and of the two-field machine.
 void updateBubbleObjects();
 void updateVsBubbleObjects();

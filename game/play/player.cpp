@@ -95,7 +95,7 @@ void clearPlayfields() {
             }
         }
         if (p.fieldRegion) p.fieldRegion->clear();
-        p.mood = 0;
+        p.mood = Mood::Normal;
         p.moodTimer = 0;
     }
 }

@@ -1,9 +1,10 @@
 // The per-player play state and the two records. The platform's input poll, voices and shared random
-// numbers read and write them, so this header leans on nothing but the field region.
+// numbers read and write them, so this header leans on nothing but the field region and the moods.
 #pragma once
 #include <cstdint>
 
 #include "play/field_region.h"
+#include "play/moods.h"
 
 struct ScriptedColour {
     std::int16_t colour;
@@ -28,7 +29,7 @@ struct PlayerRecord {
     std::int16_t angle;
     std::int16_t shotsFired;
     std::int16_t character;
-    std::int16_t mood;
+    std::int16_t mood;  // Mood::
     std::int16_t moodTimer;
     std::int16_t moodAnimFrame;
     ScriptedColour scriptedColours[10];
@@ -41,7 +42,7 @@ struct PlayerRecord {
     std::int32_t shotVX, shotVY;
     std::int16_t landCol, landRow;
     std::int16_t lastFreeX, lastFreeY;
-    std::int16_t inputCode;
+    std::int16_t inputCode;  // InputCode:: (platform/input_codes.h)
     std::int32_t leftWall, rightWall;
     std::int16_t ceilingDrop;
     std::int16_t shotsToDrop;

@@ -1,6 +1,7 @@
 #include "play/shooter.h"
 
 #include "platform/game_state.h"
+#include "platform/input_codes.h"
 #include "platform/music.h"
 #include "platform/sound.h"
 #include "play/ceiling.h"
@@ -103,12 +104,12 @@ std::int16_t tail(PlayerRecord& p) {
     if (findLowestRow() < 0) return 2;
     p.nextColour = chooseNextColour();
     checkDanger();
-    if (p.mood == 5) return 1;
+    if (p.mood == Mood::Lost) return 1;
     if (!attractMode) --p.shotsToDrop;
     if (p.shotsToDrop == 1) playEffect(Sfx::LastShot);
     if (p.shotsToDrop <= 0) {
         lowerCeiling();
-        if (p.mood == 5) return 1;
+        if (p.mood == Mood::Lost) return 1;
     }
     p.launcherReady = 1;
     return 0;
@@ -168,47 +169,47 @@ int flightQuarterStep(ShotFlight& s, std::int16_t& px, std::int16_t& py) {
 
 void turnLauncher() {
     PlayerRecord& p = player();
-    if (p.inputCode == 5) p.inputCode = p.angle > 31 ? 2 : 3;
-    if (p.inputCode == 4) {
+    if (p.inputCode == InputCode::Down) p.inputCode = p.angle > 31 ? InputCode::Left : InputCode::Right;
+    if (p.inputCode == InputCode::Up) {
         if (p.angle > 31) {
-            p.inputCode = 3;
+            p.inputCode = InputCode::Right;
         } else if (p.angle < 31) {
-            p.inputCode = 2;
+            p.inputCode = InputCode::Left;
         }
     }
     const int code = p.inputCode;
-    if (code == 3) {
+    if (code == InputCode::Right) {
         if (p.angle > kMinAngle) {
             --p.angle;
             playEffect(Sfx::LauncherTurn);
         }
-    } else if (code == 2) {
+    } else if (code == InputCode::Left) {
         if (p.angle < kMaxAngle) {
             ++p.angle;
             playEffect(Sfx::LauncherTurn);
         }
-    } else if (code == -5) {
+    } else if (code == InputCode::TwoRight) {
         if (p.angle > kMinAngle) {
             --p.angle;
             playEffect(Sfx::LauncherTurn);
             if (p.angle > kMinAngle) --p.angle;
         }
-    } else if (code == -4) {
+    } else if (code == InputCode::TwoLeft) {
         if (p.angle < kMaxAngle) {
             ++p.angle;
             playEffect(Sfx::LauncherTurn);
             if (p.angle < kMaxAngle) ++p.angle;
         }
-    } else if (code >= 10 && code <= 79) {
+    } else if (code >= InputCode::SetAngle && code <= InputCode::LastSetAngle) {
         // Only 11..71 are real angles; anything beyond is held at the nearest end of the launcher.
-        p.angle = clampAngle(code - 10);
+        p.angle = clampAngle(code - InputCode::SetAngle);
         playEffect(Sfx::LauncherTurn);
     }
 }
 
 bool fireAndTurnLauncher() {
     PlayerRecord& p = player();
-    if (p.launcherReady == 1 && (p.inputCode == 1 || p.frameCount >= p.lastShotFrame + 180)) {
+    if (p.launcherReady == 1 && (p.inputCode == InputCode::Fire || p.frameCount >= p.lastShotFrame + 180)) {
         launchVelocity(p.angle, p.shotVX, p.shotVY);
         playEffect(Sfx::Fire);
         if (p.currentColour == CellKind::Piercing) playSoundLoop(Sfx::PiercingBuzz);

@@ -142,7 +142,7 @@ std::int16_t riseGarbage() {
         --g.row;
     }
     checkDanger();
-    return p.mood == 5 ? 1 : 0;
+    return p.mood == Mood::Lost ? 1 : 0;
 }
 
 void placePendingGarbage() {
@@ -151,7 +151,7 @@ void placePendingGarbage() {
     if (p.garbagePending >= kGarbageColumns) {
         for (int c = 0; c < kGarbageColumns; ++c) fillGarbageSlot(p, c);
         p.garbagePending = static_cast<std::int16_t>(p.garbagePending - kGarbageColumns);
-        p.mood = 4;
+        p.mood = Mood::AfterGarbage;
         p.moodTimer = 16;
         playCharacterVoice(2);
         playSound(Sfx::Hop);
@@ -178,7 +178,7 @@ void placePendingGarbage() {
     }
     if (placing == 0) return;
     if (p.moodTimer == 0) {
-        p.mood = 4;
+        p.mood = Mood::AfterGarbage;
         p.moodTimer = 16;
     }
     playSound(Sfx::Hop);
@@ -188,7 +188,7 @@ std::int16_t updateVsShooter() {
     PlayerRecord& p = player();
     creditQueuedAttacks(p, queuedAttacks[currentPlayer]);
 
-    if (p.mood != 5 && p.mood != 6 && riseGarbage()) return 1;
+    if (p.mood != Mood::Lost && p.mood != Mood::Won && riseGarbage()) return 1;
 
     if (!fireAndTurnLauncher()) return 0;
 
@@ -211,12 +211,12 @@ std::int16_t updateVsShooter() {
         p.currentColour = p.nextColour;
         p.nextColour = chooseNextColour();
         checkDanger();
-        if (p.mood == 5) return 1;
+        if (p.mood == Mood::Lost) return 1;
         --p.shotsToDrop;
         if (p.shotsToDrop == 1) playSound(Sfx::LastShot);
         if (p.shotsToDrop <= 0) {
             pushNewRow();
-            if (p.mood == 5) return 1;
+            if (p.mood == Mood::Lost) return 1;
         }
         placePendingGarbage();
         p.launcherReady = 1;

@@ -7,6 +7,7 @@
 #include "art/art.h"
 #include "art/characters_layout.h"
 #include "art/manifest.h"
+#include "play/character_frames.h"
 
 namespace {
 
@@ -121,6 +122,27 @@ TEST(CharacterLayout, NamedFramesShowTheirMood) {
     EXPECT_EQ(characterFrameOf(1536).character, 11);
     EXPECT_EQ(characterPart(11, characterFrameOf(1536).part).kind, PartKind::Halo);
     EXPECT_EQ(characterFrameOf(1653).character, -1);
+}
+
+// Every picture the per-player drawing picks for a character in a mood is drawn as that mood: a
+// winner never shows the face of a lost or a dazed character, a loser never cheers.
+TEST(CharacterLayout, EveryPoseTheDrawingPicksShowsItsMood) {
+    for (int ch = 0; ch < 16; ++ch) {
+        if (ch == 14) continue;  // the machine is drawn in pieces
+        for (int mood = kMoodNormal; mood <= kMoodWon; ++mood) {
+            std::int16_t a = 0;
+            for (int f = 0; f < 240; ++f) {
+                const int t = mood == kMoodAfterDrop ? 24 - f % 25 : mood == kMoodAfterGarbage ? 16 - f % 17 : 0;
+                if (f % 60 == 0) a = 0;  // a lost or won sequence from its start, and held
+                const int picture = characterPose(ch, mood, f, t, a).picture;
+                const CharacterFrame frame = characterFrameOf(picture);
+                ASSERT_EQ(frame.character, ch) << "mood " << mood << ": " << picture;
+                const CharacterPart& part = characterPart(ch, frame.part);
+                EXPECT_EQ(part.kind, PartKind::Mood) << picture;
+                EXPECT_EQ(part.mood, mood) << "character " << ch << " picture " << picture << " (" << part.what << ")";
+            }
+        }
+    }
 }
 
 bool inKey565(std::uint32_t rgb) {

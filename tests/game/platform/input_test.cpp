@@ -6,7 +6,9 @@
 
 #include "host/keys.h"
 #include "netplay/session.h"
+#include "platform/display.h"
 #include "platform/input.h"
+#include "platform/window_proc.h"
 #include "platform_fixture.h"
 
 namespace {
@@ -67,6 +69,41 @@ TEST_F(Input, KeySetFourReadsNoKeysButJoystickContinues) {
     players[0].inputCode = 0;
     applyJoystickState(0, joy(-1000, 0, {0}));
     EXPECT_EQ(players[0].inputCode, 11);
+}
+
+// Player 1 on the mouse: the left button is its fire key, held from a press until the next frame is
+// drawn or while the button stays down. A keyboard player's click leaves the codes of a keyed poll 0.
+TEST_F(Input, MouseButtonIsTheMousePlayersFireKey) {
+    const auto click = [] {
+        mainWndProc(mainWindow, host::WM_LBUTTONDOWN, 1, 0);
+        mainWndProc(mainWindow, host::WM_LBUTTONUP, 0, 0);
+    };
+    const auto expectFire = [](bool fire, const char* when) {
+        EXPECT_EQ(pollInput(1), fire ? 1 : 0) << when;
+        EXPECT_EQ(players[0].inputCode, fire ? 1 : 0) << when;
+        EXPECT_EQ(commandCode, fire ? 1 : 0) << when;
+    };
+    options.keys[0].keySet = 4;
+    click();
+    expectFire(true, "the poll after a click");
+    expectFire(true, "a later poll of the same frame's wait");
+    flipScreen();
+    expectFire(false, "the next frame");
+    mainWndProc(mainWindow, host::WM_LBUTTONDOWN, 1, 0);
+    flipScreen();
+    expectFire(true, "the button held over a frame");
+    mainWndProc(mainWindow, host::WM_LBUTTONUP, 0, 0);
+    flipScreen();
+    expectFire(false, "let go");
+    paused = 1;
+    click();
+    paused = 0;
+    expectFire(false, "a click on the pause menu");
+
+    options.keys[0].keySet = 0;
+    click();
+    expectFire(false, "a keyboard player's click");
+    flipScreen();
 }
 
 // ENTER gives 11 once per press while a continue is offered; a press held over from an earlier offer

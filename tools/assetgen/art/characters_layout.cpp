@@ -1,5 +1,5 @@
 // The character picture layout. Characters 0, 1 and 3 follow the frame tables the per-player
-// drawing spells out; the others share one mood layout scaled to the size of their range.
+// drawing spells out; the others share one plan of moods at the start of their range.
 #include "characters_layout.h"
 
 #include <vector>
@@ -26,32 +26,25 @@ void piece(Layout& l, int first, int last, PartKind k, int w, int h, const char*
     l.parts.push_back({first, last, k, 0, w, h, what});
 }
 
-// Splits a run of pictures into the seven moods: normal, few colours, danger, after a drop, after
-// garbage, won, lost, in that order and in shares that give the longer moods more frames.
-void generic(Layout& l, int first, int last) {
-    const int n = last - first + 1;
-    if (n < 14) {
-        mood(l, first, last, kMoodNormal, "extra poses");
-        return;
-    }
-    const int order[7] = {kMoodNormal, kMoodFewColours, kMoodDanger, kMoodAfterDrop, kMoodAfterGarbage, kMoodWon,
-                          kMoodLost};
-    const int share[7] = {18, 12, 16, 10, 10, 14, 20};
-    int counts[7];
-    int used = 0;
-    for (int i = 0; i < 7; ++i) {
-        counts[i] = n * share[i] / 100;
-        if (counts[i] < 2) counts[i] = 2;
-        used += counts[i];
-    }
-    counts[6] += n - used;  // the lost sequence takes what is left (may shrink it)
+// Our own characters (all but 0, 1, 3 and 14) show the first 22 pictures of their range by one plan
+// (game/play/character_frames.cpp): normal 4, danger 4, few colours 3, after a drop 3, after garbage
+// 2, lost 4 (the last held), won 2. What the range holds beyond them are more idle poses.
+void planned(Layout& l, int first, int last) {
+    struct Share {
+        int count, mood;
+    };
+    constexpr Share plan[7] = {{4, kMoodNormal},  {4, kMoodDanger}, {3, kMoodFewColours}, {3, kMoodAfterDrop},
+                               {2, kMoodAfterGarbage}, {4, kMoodLost}, {2, kMoodWon}};
     int at = first;
-    for (int i = 0; i < 7; ++i) {
-        if (counts[i] <= 0) continue;
-        mood(l, at, at + counts[i] - 1, order[i]);
-        at += counts[i];
+    for (const Share& s : plan) {
+        mood(l, at, at + s.count - 1, s.mood);
+        at += s.count;
     }
+    if (at <= last) mood(l, at, last, kMoodNormal, "extra poses");
 }
+
+// A run of pictures past the planned ones: more idle poses.
+void extra(Layout& l, int first, int last) { mood(l, first, last, kMoodNormal, "extra poses"); }
 
 std::vector<Layout> build() {
     std::vector<Layout> all(16);
@@ -67,7 +60,7 @@ std::vector<Layout> build() {
         mood(l, b + 23, b + 32, kMoodWon);
         mood(l, b + 33, b + 38, kMoodLost);
     }
-    generic(all[2], 1095, 1129);
+    planned(all[2], 1095, 1129);
     {
         Layout& l = all[3];
         mood(l, 1130, 1134, kMoodNormal);
@@ -81,19 +74,19 @@ std::vector<Layout> build() {
         mood(l, 1168, 1175, kMoodWon);
         mood(l, 1176, 1176, kMoodLost, "lost, lying");
     }
-    generic(all[4], 1177, 1213);
-    generic(all[5], 1214, 1244);
-    generic(all[6], 1245, 1285);
-    generic(all[12], 1286, 1318);
+    planned(all[4], 1177, 1213);
+    planned(all[5], 1214, 1244);
+    planned(all[6], 1245, 1285);
+    planned(all[12], 1286, 1318);
     piece(all[12], 1319, 1327, P::Pebble, 16, 16, "falling pebbles");
-    generic(all[8], 1328, 1357);
-    generic(all[9], 1358, 1461);
-    generic(all[10], 1462, 1505);
-    generic(all[11], 1506, 1535);
+    planned(all[8], 1328, 1357);
+    planned(all[9], 1358, 1461);
+    planned(all[10], 1462, 1505);
+    planned(all[11], 1506, 1535);
     piece(all[11], 1536, 1541, P::Halo, 24, 16, "halo");
-    generic(all[11], 1542, 1557);
-    generic(all[7], 1558, 1590);
-    generic(all[13], 1591, 1612);
+    extra(all[11], 1542, 1557);
+    planned(all[7], 1558, 1590);
+    planned(all[13], 1591, 1612);
     {
         Layout& l = all[14];
         piece(l, 1613, 1615, P::Body, 48, 40, "machine body");
@@ -104,8 +97,8 @@ std::vector<Layout> build() {
         piece(l, 1726, 1740, P::Spark, 48, 16, "shock bands");
         piece(l, 2117, 2124, P::Explosion, 64, 64, "explosion");
     }
-    generic(all[15], 1665, 1713);
-    generic(all[15], 1718, 1725);
+    planned(all[15], 1665, 1713);
+    extra(all[15], 1718, 1725);
     return all;
 }
 
