@@ -75,8 +75,22 @@ void fireDueTimers(detail::DialogState& d) {
     }
 }
 
+// A close request (the window's close, SIGTERM) while the dialog is up: it is cancelled (a box gets
+// its Cancel, No or OK), so the program goes on to end in order.
+void answerClose(detail::DialogState& d) {
+    if (!d.proc) {
+        d.ended = true;
+        d.result = control(d, IDCANCEL) ? IDCANCEL : control(d, 7) ? 7 : IDOK;
+        return;
+    }
+    press(d, IDCANCEL, {});
+    if (d.ended) return;
+    d.ended = true;
+    d.result = IDCANCEL;
+}
+
 // The modal loop: posted messages reach the window procedure; input is the dialog's own, except a
-// close request, which waits for the dialog to end.
+// close request, which ends the dialog and then goes on to the program's window.
 void runModal(detail::DialogState& d, LParam initParam) {
     auto& b = detail::backend();
     d.handle = nextDialog++;
@@ -90,6 +104,10 @@ void runModal(detail::DialogState& d, LParam initParam) {
         Message m;
         while (detail::takeInputMessage(m)) {
             if (m.message == WM_CLOSE) heldCloses.push_back(m);
+        }
+        if (!heldCloses.empty()) {
+            answerClose(d);
+            break;
         }
         if (detail::takePostedMessage(m)) dispatchMessage(m);
         if (d.ended) break;
