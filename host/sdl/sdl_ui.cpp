@@ -362,6 +362,7 @@ void SdlBackend::menuChanged(const MenuModel* menu, bool attached) {
 }
 
 void SdlBackend::dialogOpened(const DialogState& dialog) {
+    if (dialog.resourceId) trace("dialog " + std::to_string(dialog.resourceId));
     openDialogs_.push_back(&dialog);
     uiSettle_ = 3;
     enterUi();
@@ -384,7 +385,8 @@ int SdlBackend::drawDialogWindow(DialogState& d, bool active) {
     ImGui::SetNextWindowSize(size);
     // The dialog in front is focused once, when it gets there, which brings it before its owners;
     // they never take the focus (focusing one would drop the control held down in the front one).
-    if (active && d.handle != focusedDialog) {
+    const bool arriving = active && d.handle != focusedDialog;
+    if (arriving) {
         ImGui::SetNextWindowFocus();
         focusedDialog = d.handle;
     }
@@ -398,6 +400,7 @@ int SdlBackend::drawDialogWindow(DialogState& d, bool active) {
         const float top = ImGui::GetFrameHeight();
         int defaultId = 0;
         bool hasCancel = false;
+        bool firstInput = true;  // no control that takes input drawn yet
         for (auto& c : d.controls) {
             if (c.kind == ControlKind::DefPushButton) defaultId = c.id;
             if (c.id == 2) hasCancel = true;
@@ -455,9 +458,11 @@ int SdlBackend::drawDialogWindow(DialogState& d, bool active) {
             case ControlKind::Edit: {
                 // Its id is the control's alone (typing must not make it another widget), and no
                 // label is drawn beside it.
+                // As the dialog's first control it has the keyboard when the dialog comes up.
                 char buffer[256];
                 std::snprintf(buffer, sizeof buffer, "%s", c.text.c_str());
                 ImGui::SetNextItemWidth(extent.x);
+                if (arriving && firstInput && c.enabled) ImGui::SetKeyboardFocusHere();
                 if (ImGui::InputText(("##edit" + std::to_string(c.id)).c_str(), buffer, sizeof buffer)) c.text = buffer;
                 break;
             }
@@ -508,6 +513,9 @@ int SdlBackend::drawDialogWindow(DialogState& d, bool active) {
                 break;
             }
             if (!c.enabled) ImGui::EndDisabled();
+            if (c.kind != ControlKind::Text && c.kind != ControlKind::GroupBox && c.kind != ControlKind::Bitmap &&
+                c.kind != ControlKind::Icon)
+                firstInput = false;
         }
         // Enter presses the default button (or OK); Escape is Cancel, or closes a box that has none.
         if (active && !pressed && !d.rawKeys && ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Enter), false)) {

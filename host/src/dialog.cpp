@@ -5,6 +5,7 @@
 #include "backend.h"
 #include "host/clock.h"
 #include "queue.h"
+#include "trace.h"
 #include "ui_model.h"
 
 namespace host {
@@ -131,6 +132,12 @@ void runModal(detail::DialogState& d, LParam initParam) {
     }
     b.dialogClosed(d);
     openDialogs.erase(d.handle);
+    // What the dialog ended with: the texts of its edit boxes, then its result.
+    if (d.resourceId) {
+        for (const auto& c : d.controls)
+            if (c.kind == ControlKind::Edit) detail::trace("control " + std::to_string(c.id) + " " + detail::quoted(c.text));
+        detail::trace("dialog-end " + std::to_string(d.resourceId) + " " + std::to_string(d.result));
+    }
     for (const auto& m : heldCloses) detail::queueInput(m.message, m.wParam, m.lParam);
 }
 
@@ -149,6 +156,7 @@ DialogScript dialogScript() { return script; }
 BoxAnswer runMessageBox(const std::string& caption, const std::string& text, BoxButtons buttons) {
     auto& b = backend();
     if (!b.drawsBoxes()) return b.messageBox(caption, text, buttons);
+    detail::trace("box " + detail::quoted(caption) + " " + detail::quoted(text));
     DialogState d;
     d.caption = caption;
     d.cx = 200;
