@@ -48,7 +48,7 @@ bool onPath(const char* program) {
 }
 
 #define SKIP_WITHOUT_X_TOOLS()                                                                   \
-    if (!onPath("Xvfb") || !onPath("xdotool")) GTEST_SKIP() << "needs Xvfb and xdotool";
+    if (!onPath("Xvfb") || !onPath("xdotool") || !onPath("xprop")) GTEST_SKIP() << "needs Xvfb, xdotool and xprop";
 
 // Where a dialog of `cx` x `cy` dialog units stands on the screen: centred on the picture, which
 // fills `picture` (a rectangle of the 1280x960 screen), with `unit` pixels per dialog unit and a
@@ -95,7 +95,7 @@ class DialogMouse : public testing::TestWithParam<bool> {};
 
 // The front end's Option dialog by the mouse: a click on a key box gives it the next key, a click
 // toggles a check box, presses OK (which saves) and Cancel, and closes the box that tells of a key
-// given twice; the program ends in order on SIGTERM with the dialog open.
+// given twice; the program ends in order on SIGTERM with the dialog open. Its window shows its icon.
 TEST_P(DialogMouse, TheFrontEndsOptionDialogAnswersClicks) {
     SKIP_WITHOUT_X_TOOLS();
     XvfbDisplay display(1280, 960, GetParam());
@@ -105,6 +105,9 @@ TEST_P(DialogMouse, TheFrontEndsOptionDialogAnswersClicks) {
     RunningProgram front = startOnDisplay(display, binDir() + "/frontend", {{"ZINDLE_HOME", home}});
     ASSERT_TRUE(awaitTrace(front, "dialog 127"));  // after the logo
     look();
+    const std::string window = display.tool({"xdotool", "search", "--pid", std::to_string(front.pid)});
+    EXPECT_NE(display.tool({"xprop", "-id", window.substr(0, window.find('\n')), "_NET_WM_ICON"}).find("Icon (32 x 32)"),
+              std::string::npos);
     const Place menu = frontDialog(278, 155), options = frontDialog(381, 136), box = frontDialog(200, 60);
     const auto optionButton = menu.middle(196, 65, 72, 20);
 
