@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -195,6 +196,37 @@ TEST(Display, TheNetworkDialogsAnswerClicksAndTakeTypedNames) {
         const auto run = stopProgram(game, 10);
         EXPECT_EQ(run.exitCode, 0);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The box that tells of the other player leaving a network game, in the edition's words (Japanese in
+// the "2" edition, drawn in real glyphs), and SIGTERM with it open: the game ends in order.
+TEST(Display, TheGameEndsInOrderOnSigtermWithABoxOpen) {
+    SKIP_WITHOUT_X_TOOLS();
+    XvfbDisplay display(1280, 960, false);
+    ASSERT_TRUE(display.ready()) << "Xvfb did not start";
+    const std::string home = makeTempDir(), address = "127.0.0.1:28763";
+    ASSERT_EQ(runProgram("zindle-setup", {{"ZINDLE_HOME", home}}).exitCode, 0);
+    RunningProgram game = startOnDisplay(display, binDir() + "/zindra",
+                                         {{"ZINDLE_HOME", home}, {"ZINDLE_LOBBY", "create"}, {"ZINDLE_LOBBY_ADDRESS", address},
+                                          {"ZINDLE_LOBBY_SESSION", "box"}, {"ZINDLE_LOBBY_PLAYER", "p"}},
+                                         {"lobby"});
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    // The other machine plays a few seconds and leaves.
+    const auto peer = runProgram("netpeer", {}, {"--role", "join", "--address", address, "--seconds", "6"}, 60);
+    EXPECT_EQ(peer.exitCode, 0);
+    const std::string text = testedEdition().networkLostText;
+    ASSERT_TRUE(awaitTrace(game, std::string("box \"") + testedEdition().windowName + "\" \"" + text + "\""));
+    look();
+    if (!screenshotDir().empty()) display.screenshot().writePng(screenshotDir() + "/network_lost_box.png");
+    const bool ascii = std::all_of(text.begin(), text.end(), [](char c) { return (c & 0x80) == 0; });
+    const auto run = stopProgram(game, 5);
+    EXPECT_EQ(run.exitCode, 0) << "SIGTERM did not end the game with its box open";
+    // A text beyond Latin-1 brings the Japanese face into the dialogs' font.
+    EXPECT_EQ(run.linesOf("dialog-font").size(), ascii ? 0u : 1u);
 }
 
 }  // namespace
