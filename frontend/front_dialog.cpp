@@ -3,6 +3,7 @@
 #include <map>
 
 #include "backend.h"
+#include "queue.h"
 #include "trace.h"
 #include "ui_model.h"
 
@@ -223,6 +224,7 @@ host::LResult runDialog(const DialogTemplate& layout, DialogProc proc) {
         backend.dialogOpened(view);
     }
     host::Message m;
+    bool closeRequested = false;  // the window's close or SIGTERM: it ends the owners too
     while (!dialogs[h].ended) {
         if (!host::peekMessage(m)) {
             pollJoystick();
@@ -235,6 +237,7 @@ host::LResult runDialog(const DialogTemplate& layout, DialogProc proc) {
             break;
         }
         host::translateMessage(m);
+        if (m.message == host::WM_CLOSE && m.window == host::detail::mainWindowHandle()) closeRequested = true;
         if (dialogs.count(m.window)) {
             deliver(m.window, m);
         } else if (m.window == 0 || m.message == host::WM_CLOSE || m.message == host::WM_COMMAND ||
@@ -251,6 +254,7 @@ host::LResult runDialog(const DialogTemplate& layout, DialogProc proc) {
     const host::LResult result = dialogs[h].result;
     dialogs[h].proc(h, host::WM_DESTROY, 0, 0);
     dialogs.erase(h);
+    if (closeRequested) host::detail::queueInput(host::WM_CLOSE, 0, 0);
     return result;
 }
 

@@ -237,6 +237,7 @@ int frontMain() {
     wc.className = "ZE2Start";
     wc.proc = hiddenWndProc;
     wc.style = host::CS_HREDRAW | host::CS_VREDRAW;
+    registerFrontEndIcon();
     wc.iconId = 105;
     host::registerClass(wc);
     hiddenWindow = host::createWindow("ZE2Start", frontTitle, 0, 10, 10, 50, 50);

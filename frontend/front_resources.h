@@ -46,3 +46,7 @@ inline constexpr int IDD_OPTIONS = 128;
 std::string pictureFileName();
 
 }  // namespace frontend
+
+// Adds the front end's own compiled resources (its icon, group 105) to the program's resources;
+// made by assetgen.
+void registerFrontEndIcon();

@@ -9,7 +9,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "../src/queue.h"
 #include "../src/trace.h"
@@ -19,29 +22,112 @@
 namespace host::detail {
 namespace {
 
-// Japanese dialogs need a font with their glyphs: the Gothic faces of the Debian packages.
+// Japanese writing needs a font with its glyphs: the Gothic faces of the Debian packages. The
+// proportional face also gives the smaller sizes of a caption too wide for its button.
 constexpr const char* kJapaneseFonts[] = {
     "/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf",
     "/usr/share/fonts/truetype/fonts-japanese-gothic.ttf",
     "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc",
 };
+constexpr const char* kSmallFonts[] = {
+    "/usr/share/fonts/opentype/ipafont-gothic/ipagp.ttf",
+    "/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf",
+    "/usr/share/fonts/truetype/fonts-japanese-gothic.ttf",
+};
 constexpr float kJapaneseFontPixels = 11.0f;
+constexpr float kLatinFontPixels = 13.0f;  // ImGui's own font
+constexpr float kSmallFontPixels[] = {12, 11, 10, 9, 8};
 
-// The interface font for the dialogs' writing; ImGui's own font for Latin text.
-void loadDialogFont() {
-    if (dialogScript() != DialogScript::Japanese) return;
-    ImGuiIO& io = ImGui::GetIO();
-    for (const char* path : kJapaneseFonts) {
-        if (std::FILE* f = std::fopen(path, "rb")) {
+const char* firstFont(const char* const* paths, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i) {
+        if (std::FILE* f = std::fopen(paths[i], "rb")) {
             std::fclose(f);
-            if (io.Fonts->AddFontFromFileTTF(path, kJapaneseFontPixels, nullptr, io.Fonts->GetGlyphRangesJapanese())) {
-                trace("dialog-font " + quoted(path));
-                return;
-            }
+            return paths[i];
         }
     }
-    std::fprintf(stderr, "No Japanese font found; install fonts-ipafont-gothic\n");
+    return nullptr;
 }
+
+// The font atlas holds Latin-1 and every other character seen in a dialog, box or menu so far:
+// it is built again when a text brings a new one (the Japanese texts of any program), so no text is
+// ever drawn as question marks and no program pays for glyphs it never shows.
+struct DialogFonts {
+    std::set<ImWchar> seen;         // characters beyond Latin-1 seen in the texts
+    std::vector<ImWchar> ranges;    // Latin-1 and `seen`, as the atlas wants them
+    std::vector<ImWchar> extra;     // `seen` alone
+    std::vector<ImFont*> small;     // smaller whole sizes of a real font, largest first
+    bool dirty = true;
+    bool traced = false, missing = false;
+} fonts;
+
+void noteText(const std::string& text) {
+    for (std::size_t i = 0; i < text.size();) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        std::uint32_t cp = c;
+        std::size_t n = 1;
+        if (c >= 0xF0) cp = c & 0x07, n = 4;
+        else if (c >= 0xE0) cp = c & 0x0F, n = 3;
+        else if (c >= 0xC0) cp = c & 0x1F, n = 2;
+        for (std::size_t k = 1; k < n && i + k < text.size(); ++k) cp = cp << 6 | (text[i + k] & 0x3F);
+        i += n;
+        if (cp > 0xFF && cp <= 0xFFFF && fonts.seen.insert(static_cast<ImWchar>(cp)).second) fonts.dirty = true;
+    }
+}
+
+void noteMenuTexts(const std::vector<MenuNode>& items) {
+    for (const auto& n : items) {
+        noteText(n.text);
+        noteMenuTexts(n.children);
+    }
+}
+
+// Fills the atlas anew: the dialogs' font (ImGui's own for Latin writing, the Japanese face for
+// Japanese), the Japanese face merged in for any other character, and the small sizes.
+void buildDialogFonts() {
+    ImGuiIO& io = ImGui::GetIO();
+    io.Fonts->Clear();
+    fonts.ranges = {0x20, 0xFF};
+    fonts.extra.clear();
+    for (ImWchar c : fonts.seen) {
+        fonts.ranges.insert(fonts.ranges.end(), {c, c});
+        fonts.extra.insert(fonts.extra.end(), {c, c});
+    }
+    fonts.ranges.push_back(0);
+    fonts.extra.push_back(0);
+    const char* japanese = firstFont(kJapaneseFonts, std::size(kJapaneseFonts));
+    const bool japaneseScript = dialogScript() == DialogScript::Japanese;
+    if ((japaneseScript || !fonts.seen.empty()) && !japanese && !fonts.missing) {
+        fonts.missing = true;
+        std::fprintf(stderr, "No Japanese font found; install fonts-ipafont-gothic\n");
+    }
+    float pixels = kLatinFontPixels;
+    if (japaneseScript && japanese) {
+        io.Fonts->AddFontFromFileTTF(japanese, kJapaneseFontPixels, nullptr, fonts.ranges.data());
+        pixels = kJapaneseFontPixels;
+    } else {
+        io.Fonts->AddFontDefault();
+        if (japanese && !fonts.seen.empty()) {
+            ImFontConfig merge;
+            merge.MergeMode = true;
+            io.Fonts->AddFontFromFileTTF(japanese, kLatinFontPixels, &merge, fonts.extra.data());
+        }
+    }
+    if (japanese && (japaneseScript || !fonts.seen.empty()) && !fonts.traced) {
+        fonts.traced = true;
+        trace("dialog-font " + quoted(japanese));
+    }
+    fonts.small.clear();
+    if (const char* small = firstFont(kSmallFonts, std::size(kSmallFonts))) {
+        for (float size : kSmallFontPixels) {
+            if (size < pixels) fonts.small.push_back(io.Fonts->AddFontFromFileTTF(small, size, nullptr, fonts.ranges.data()));
+        }
+    }
+    fonts.dirty = false;
+}
+
+// The dialog that last took ImGui's focus: a dialog is focused once, when it comes to the front,
+// so a click inside it keeps the control it pressed and the focus moves only by a click or Tab.
+WindowHandle focusedDialog = 0;
 
 // Dialog units of the game's dialogs in pixels of the 640x480 picture.
 constexpr float kDialogUnit = 2.0f;
@@ -160,7 +246,11 @@ void SdlBackend::enterUi() {
         io.IniFilename = nullptr;
         io.ConfigFlags |= ImGuiConfigFlags_NavEnableKeyboard | ImGuiConfigFlags_NoMouseCursorChange;
         ImGui::StyleColorsClassic();
-        loadDialogFont();
+        // Opaque title bars: an owner behind a dialog must not show through its caption.
+        for (ImGuiCol c : {ImGuiCol_TitleBg, ImGuiCol_TitleBgActive, ImGuiCol_TitleBgCollapsed}) {
+            ImGui::GetStyle().Colors[c].w = 1.0f;
+        }
+        buildDialogFonts();
         ImGui_ImplSDL2_InitForSDLRenderer(window_);
         ImGui_ImplSDLRenderer_Init(renderer_);
         imguiUp_ = true;
@@ -210,6 +300,9 @@ void SdlBackend::shutdownUi() {
     ImGui_ImplSDLRenderer_Shutdown();
     ImGui_ImplSDL2_Shutdown();
     ImGui::DestroyContext();
+    fonts.small.clear();
+    fonts.dirty = true;
+    focusedDialog = 0;
     imguiUp_ = false;
     uiMode_ = false;
 }
@@ -224,9 +317,11 @@ void SdlBackend::drawPictureAndMenu(bool menuUsable) {
     if (menu_) {
         ImGui::SetNextWindowPos(ImVec2(static_cast<float>(pic.x), static_cast<float>(pic.y)));
         ImGui::SetNextWindowSize(ImVec2(static_cast<float>(pic.w), 0));
-        const ImGuiWindowFlags flags = ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_MenuBar |
+        ImGuiWindowFlags flags = ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_MenuBar |
                                        ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoSavedSettings |
                                        ImGuiWindowFlags_NoBackground | ImGuiWindowFlags_NoFocusOnAppearing;
+        // Behind a dialog the bar is only a picture: a click on it must not take the dialog's focus.
+        if (!menuUsable) flags |= ImGuiWindowFlags_NoInputs;
         if (ImGui::Begin("##menubar", nullptr, flags)) {
             if (ImGui::BeginMenuBar()) {
                 drawMenuItems(menu_->bar, menuUsable);
@@ -253,7 +348,12 @@ void SdlBackend::renderUi() {
 void SdlBackend::menuChanged(const MenuModel* menu, bool attached) {
     menu_ = attached ? menu : nullptr;
     if (menu_) {
+        noteMenuTexts(menu_->bar);
         enterUi();
+        if (fonts.dirty) {
+            ImGui_ImplSDLRenderer_DestroyFontsTexture();
+            buildDialogFonts();
+        }
         lastUiFrame_ = 0;
     } else {
         menuHeldKeys_.reset();
@@ -262,6 +362,7 @@ void SdlBackend::menuChanged(const MenuModel* menu, bool attached) {
 }
 
 void SdlBackend::dialogOpened(const DialogState& dialog) {
+    if (dialog.resourceId) trace("dialog " + std::to_string(dialog.resourceId));
     openDialogs_.push_back(&dialog);
     uiSettle_ = 3;
     enterUi();
@@ -282,18 +383,24 @@ int SdlBackend::drawDialogWindow(DialogState& d, bool active) {
     const ImVec2 size(d.cx * unit, d.cy * unit + ImGui::GetFrameHeight());
     ImGui::SetNextWindowPos(ImVec2(pic.x + (pic.w - size.x) / 2, pic.y + (pic.h - size.y) / 2));
     ImGui::SetNextWindowSize(size);
-    // Focused in stack order every frame, so each dialog stands in front of its owner.
-    ImGui::SetNextWindowFocus();
+    // The dialog in front is focused once, when it gets there, which brings it before its owners;
+    // they never take the focus (focusing one would drop the control held down in the front one).
+    const bool arriving = active && d.handle != focusedDialog;
+    if (arriving) {
+        ImGui::SetNextWindowFocus();
+        focusedDialog = d.handle;
+    }
     ImGui::SetNextWindowBgAlpha(1.0f);
     ImGuiWindowFlags flags = ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoCollapse |
                              ImGuiWindowFlags_NoSavedSettings;
-    if (!active) flags |= ImGuiWindowFlags_NoInputs;
+    if (!active) flags |= ImGuiWindowFlags_NoInputs | ImGuiWindowFlags_NoFocusOnAppearing;
     int pressed = 0;
     const std::string title = (d.caption.empty() ? std::string(" ") : d.caption) + "##dialog" + std::to_string(d.handle);
     if (ImGui::Begin(title.c_str(), nullptr, flags)) {
         const float top = ImGui::GetFrameHeight();
         int defaultId = 0;
         bool hasCancel = false;
+        bool firstInput = true;  // no control that takes input drawn yet
         for (auto& c : d.controls) {
             if (c.kind == ControlKind::DefPushButton) defaultId = c.id;
             if (c.id == 2) hasCancel = true;
@@ -307,13 +414,22 @@ int SdlBackend::drawDialogWindow(DialogState& d, bool active) {
             case ControlKind::PushButton:
             case ControlKind::DefPushButton: {
                 // The dialogs are laid out for a narrow proportional font: a caption wider than its
-                // button is drawn smaller instead of being cut off.
+                // button is drawn in the largest smaller size of a real font that it fits, never a
+                // scaled bitmap.
                 const float room = extent.x - 2 * ImGui::GetStyle().FramePadding.x;
-                const float wide = ImGui::CalcTextSize(label.c_str(), nullptr, true).x;
-                const bool shrink = wide > room && room > 0;
-                if (shrink) ImGui::SetWindowFontScale(std::max(0.5f, room / wide));
+                ImFont* font = nullptr;
+                if (ImGui::CalcTextSize(label.c_str(), nullptr, true).x > room && room > 0) {
+                    for (ImFont* small : fonts.small) {
+                        font = small;
+                        ImGui::PushFont(small);
+                        const bool fits = ImGui::CalcTextSize(label.c_str(), nullptr, true).x <= room;
+                        ImGui::PopFont();
+                        if (fits) break;
+                    }
+                }
+                if (font) ImGui::PushFont(font);
                 if (ImGui::Button(label.c_str(), extent)) pressed = c.id;
-                if (shrink) ImGui::SetWindowFontScale(1.0f);
+                if (font) ImGui::PopFont();
                 break;
             }
             case ControlKind::RadioButton:
@@ -340,10 +456,14 @@ int SdlBackend::drawDialogWindow(DialogState& d, bool active) {
                 ImGui::PopTextWrapPos();
                 break;
             case ControlKind::Edit: {
+                // Its id is the control's alone (typing must not make it another widget), and no
+                // label is drawn beside it.
+                // As the dialog's first control it has the keyboard when the dialog comes up.
                 char buffer[256];
                 std::snprintf(buffer, sizeof buffer, "%s", c.text.c_str());
                 ImGui::SetNextItemWidth(extent.x);
-                if (ImGui::InputText(label.c_str(), buffer, sizeof buffer)) c.text = buffer;
+                if (arriving && firstInput && c.enabled) ImGui::SetKeyboardFocusHere();
+                if (ImGui::InputText(("##edit" + std::to_string(c.id)).c_str(), buffer, sizeof buffer)) c.text = buffer;
                 break;
             }
             case ControlKind::Bitmap: {
@@ -393,6 +513,9 @@ int SdlBackend::drawDialogWindow(DialogState& d, bool active) {
                 break;
             }
             if (!c.enabled) ImGui::EndDisabled();
+            if (c.kind != ControlKind::Text && c.kind != ControlKind::GroupBox && c.kind != ControlKind::Bitmap &&
+                c.kind != ControlKind::Icon)
+                firstInput = false;
         }
         // Enter presses the default button (or OK); Escape is Cancel, or closes a box that has none.
         if (active && !pressed && !d.rawKeys && ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Enter), false)) {
@@ -413,6 +536,14 @@ int SdlBackend::dialogFrame(DialogState& d) {
     if (!dialogFrameDue(d)) {
         idle();
         return 0;
+    }
+    for (const DialogState* open : openDialogs_) {
+        noteText(open->caption);
+        for (const auto& c : open->controls) noteText(c.text);
+    }
+    if (fonts.dirty) {
+        ImGui_ImplSDLRenderer_DestroyFontsTexture();
+        buildDialogFonts();
     }
     drawPictureAndMenu(false);
     for (const DialogState* open : openDialogs_) {

@@ -5,6 +5,7 @@
 #include "backend.h"
 #include "host/clock.h"
 #include "queue.h"
+#include "trace.h"
 #include "ui_model.h"
 
 namespace host {
@@ -75,8 +76,22 @@ void fireDueTimers(detail::DialogState& d) {
     }
 }
 
+// A close request (the window's close, SIGTERM) while the dialog is up: it is cancelled (a box gets
+// its Cancel, No or OK), so the program goes on to end in order.
+void answerClose(detail::DialogState& d) {
+    if (!d.proc) {
+        d.ended = true;
+        d.result = control(d, IDCANCEL) ? IDCANCEL : control(d, 7) ? 7 : IDOK;
+        return;
+    }
+    press(d, IDCANCEL, {});
+    if (d.ended) return;
+    d.ended = true;
+    d.result = IDCANCEL;
+}
+
 // The modal loop: posted messages reach the window procedure; input is the dialog's own, except a
-// close request, which waits for the dialog to end.
+// close request, which ends the dialog and then goes on to the program's window.
 void runModal(detail::DialogState& d, LParam initParam) {
     auto& b = detail::backend();
     d.handle = nextDialog++;
@@ -90,6 +105,10 @@ void runModal(detail::DialogState& d, LParam initParam) {
         Message m;
         while (detail::takeInputMessage(m)) {
             if (m.message == WM_CLOSE) heldCloses.push_back(m);
+        }
+        if (!heldCloses.empty()) {
+            answerClose(d);
+            break;
         }
         if (detail::takePostedMessage(m)) dispatchMessage(m);
         if (d.ended) break;
@@ -113,6 +132,12 @@ void runModal(detail::DialogState& d, LParam initParam) {
     }
     b.dialogClosed(d);
     openDialogs.erase(d.handle);
+    // What the dialog ended with: the texts of its edit boxes, then its result.
+    if (d.resourceId) {
+        for (const auto& c : d.controls)
+            if (c.kind == ControlKind::Edit) detail::trace("control " + std::to_string(c.id) + " " + detail::quoted(c.text));
+        detail::trace("dialog-end " + std::to_string(d.resourceId) + " " + std::to_string(d.result));
+    }
     for (const auto& m : heldCloses) detail::queueInput(m.message, m.wParam, m.lParam);
 }
 
@@ -131,6 +156,7 @@ DialogScript dialogScript() { return script; }
 BoxAnswer runMessageBox(const std::string& caption, const std::string& text, BoxButtons buttons) {
     auto& b = backend();
     if (!b.drawsBoxes()) return b.messageBox(caption, text, buttons);
+    detail::trace("box " + detail::quoted(caption) + " " + detail::quoted(text));
     DialogState d;
     d.caption = caption;
     d.cx = 200;

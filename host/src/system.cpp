@@ -1,6 +1,8 @@
 #include "host/system.h"
 
+#include <dlfcn.h>
 #include <fcntl.h>
+#include <link.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -22,6 +24,18 @@ namespace host {
 namespace {
 std::string argumentLine;
 std::mutex logMutex;
+
+// Marks every shared library loaded now as never to be unloaded. A library unloaded at shutdown
+// (the GL driver goes with the window) takes its static data along, and the leak checker would count
+// everything only that data pointed at as leaked.
+void keepLibrariesLoaded() {
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, std::size_t, void*) {
+            if (info->dlpi_name && *info->dlpi_name) dlopen(info->dlpi_name, RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
+            return 0;
+        },
+        nullptr);
+}
 }  // namespace
 
 void setCommandLine(int argc, char** argv) {
@@ -108,6 +122,7 @@ void exitProcess(int code) {
     detail::trace("exit " + std::to_string(code));
     detail::flushTrace();
     detail::stopListening();
+    if (&__lsan_do_leak_check) keepLibrariesLoaded();
     detail::backend().shutdown();
     std::fflush(nullptr);
     // _Exit skips the leak checker's own run at exit, so the sanitizer build runs it here.

@@ -177,7 +177,7 @@ TEST(FrontEndProgram, ASecondFrontEndEndsAtOnce) {
 TEST(FrontEndProgram, ASecondFrontEndBringsTheRunningOneToTheFront) {
     const std::string home = makeTempDir();
     RunningProgram first = startProgramAt(ZINDLE_BIN_DIR "/frontend", {{"ZINDLE_HOME", home}});
-    // Once it shows its menu (a close during the logo would only end the logo).
+    // Once it shows its menu.
     for (int i = 0; i < 1000 && readAll(first.tracePath).find(" dialog 127\n") == std::string::npos; ++i) {
         usleep(10000);
     }

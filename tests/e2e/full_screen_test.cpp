@@ -200,9 +200,9 @@ TEST(Display, EscPausesAndEscGoesOn) {
 }
 
 // Without a display (and not headless) every program that opens a window says what to set and
-// ends with a failure.
+// ends with a failure (the help viewer before it looks at its file).
 TEST(NoDisplay, ProgramsSayWhatToSetAndFail) {
-    for (const char* program : {"zindra", "frontend"}) {
+    for (const char* program : {"zindra", "frontend", "winhelp"}) {
         const std::string home = makeTempDir();
         BackgroundProgram run(binDir() + "/" + program,
                               {{"ZINDLE_HOST", ""}, {"ZINDLE_HOME", home}, {"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""},

@@ -1,4 +1,6 @@
+#include <fstream>
 #include <map>
+#include <string>
 #include <vector>
 
 #include "front_fixture.h"
@@ -138,4 +140,28 @@ TEST_F(FrontEndTest, WithoutTheOptionKeyNothingIsWrittenOrCreated) {
     EXPECT_EQ(option("OPT_LEFT1"), -1);
     host::RegistryKey k = 0;
     EXPECT_NE(host::regOpenKey(host::RegRoot::HKEY_LOCAL_MACHINE, kOptionKey, k), host::RegResult::ERROR_SUCCESS);
+}
+
+// The help file (in English) tells what the English Option dialog holds, and nothing it lacks.
+TEST_F(FrontEndTest, TheHelpFileDescribesTheEnglishOptionDialog) {
+    std::ifstream in(ZINDLE_BIN_DIR "/ze2x.hlp");
+    std::string help, line;
+    while (std::getline(in, line)) help += line + "\n";
+    ASSERT_FALSE(help.empty());
+    const auto at = help.find("Option button");
+    ASSERT_NE(at, std::string::npos);
+    const std::string sentence = help.substr(at, help.find('\n', at) - at);
+    setLanguage(Language::English);
+    const DialogTemplate* options = dialogTemplate(IDD_OPTIONS);
+    ASSERT_NE(options, nullptr);
+    const auto has = [&](int id) {
+        for (const auto& c : options->controls)
+            if (c.id == id) return true;
+        return false;
+    };
+    const std::pair<const char*, int> words[] = {{"keys", 1010}, {"joystick", IDC_JOY1}, {"repeat", IDC_CD_REPEAT},
+                                                 {"music", IDC_MUSIC}, {"sound effects", IDC_SOUND}};
+    for (const auto& [word, id] : words) {
+        EXPECT_EQ(sentence.find(word) != std::string::npos, has(id)) << word << " in: " << sentence;
+    }
 }

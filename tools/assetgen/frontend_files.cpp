@@ -195,7 +195,7 @@ constexpr const char* kHelpText =
     "- Player 2: keypad 1 and keypad 3 turn the launcher, keypad 0 fires.\n"
     "- Esc or Pause pauses the game and shows its menu; Esc once more plays on.\n"
     "- During a continue count-down, fire continues the game and Enter counts down faster.\n"
-    "- A joystick plays for player 1 or player 2 once it is switched on in the front end's Option dialog; its ninth button pauses.\n"
+    "- A joystick plays for player 1 or player 2 once it is switched on (the registry values OPT_JOY1 and OPT_JOY2); its ninth button pauses.\n"
     "- A left click fires for player 1.\n"
     "\n"
     "Modes\n"
@@ -216,7 +216,7 @@ constexpr const char* kHelpText =
     "- Handicap 1P and 2P: how much garbage each player's field receives (1 is easy, 5 is hard).\n"
     "- Sound and Music switch the effects and the music; Screen Resolution chooses 640x480 or 320x240 from the next start.\n"
     "- Reset to default option setting puts every option back; Return to Demonstration ends the game.\n"
-    "The front end's Option button sets both players' keys, the joysticks, the background music, its repeat and the sound effects.\n";
+    "The front end's Option button sets both players' keys, the background music and the sound effects.\n";
 
 bool writeFrontEndFiles(const GeneratorOptions& options) {
     if (!options.only.empty() && options.only != "frontend") return true;

@@ -125,4 +125,15 @@ bool writeImageResources(const GeneratorOptions& options) {
 
 RegisterGenerator registration("image-resources", 55, writeImageResources);
 
+// Writes frontend_resources.cpp when asked for by name: the front end's own icon (group 105, its
+// window class's icon), compiled into the front end.
+bool writeFrontEndResources(const GeneratorOptions& options) {
+    if (options.only != "frontend-resources") return true;
+    const std::vector<TableResource> images{{"ICON", "105", programIcon()}};
+    return writeResourceTable(options.outDir + "/frontend_resources.cpp", "the front end's icon", "front_resources.h",
+                              "registerFrontEndIcon", images);
+}
+
+RegisterGenerator frontEndRegistration("frontend-resources", 56, writeFrontEndResources);
+
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -125,6 +126,19 @@ void drawDocument(const std::vector<HelpBlock>& blocks, const Fonts& fonts) {
 int showWindow(const std::vector<HelpBlock>& blocks, const std::string& problem) {
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         std::fprintf(stderr, "winhelp: %s\n", SDL_GetError());
+        return 1;
+    }
+    // SDL falls back to a driver that shows nothing when no display can be reached: say so and end,
+    // as the other programs do, instead of running where nobody can see or close the window.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    const bool invisible = driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0 ||
+                                      std::strcmp(driver, "evdev") == 0);
+    if (invisible && !(asked && *asked)) {
+        std::fprintf(stderr,
+                     "cannot open the display: set DISPLAY to the X display to show the window on, "
+                     "or ZINDLE_HOST=headless to run without one\n");
+        SDL_Quit();
         return 1;
     }
     if (!problem.empty()) {

@@ -197,21 +197,21 @@ TEST_F(DialogPictures, ABoxShowsInFrontOfTheDialogThatRaisedIt) {
     const int boxW = 200 * 4, boxH = 60 * 4;
     const Screenshot::Box box{(alone.width - boxW) / 2, (alone.height - boxH) / 2 - 16, (alone.width + boxW) / 2,
                               (alone.height + boxH) / 2 + 16};
+    // Below its caption bar (32 pixels), which shows the dialog no longer in front.
     int uncovered = 0, same = 0, litInBox = 0;
     for (int y = dialog.y0; y < dialog.y1; ++y) {
         for (int x = dialog.x0; x < dialog.x1; ++x) {
             const bool inBox = x >= box.x0 && x < box.x1 && y >= box.y0 && y < box.y1;
             if (inBox) {
                 litInBox += withBox.at(x, y) != 0;
-            } else if (alone.at(x, y) != 0) {
+            } else if (alone.at(x, y) != 0 && y >= dialog.y0 + 32) {
                 ++uncovered;
                 same += withBox.at(x, y) == alone.at(x, y);
             }
         }
     }
     EXPECT_GT(uncovered, 10000) << toString(dialog);
-    // All of it but the caption bar, which shows the dialog no longer in front.
-    EXPECT_GE(same, uncovered * 3 / 4) << same << " of " << uncovered;
+    EXPECT_GE(same, uncovered * 19 / 20) << same << " of " << uncovered;
     EXPECT_GT(litInBox, boxW * 16) << "the box is not drawn";
 }
 
