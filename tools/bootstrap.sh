@@ -65,7 +65,7 @@ start_edition_builds() {
     mkdir -p "$tree"
     ( cmake -S "$ROOT" -B "$tree" -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O1 -DNDEBUG" \
         -DCMAKE_C_FLAGS_RELEASE="-O1 -DNDEBUG" -DZINDLE_TESTS=OFF -DZINDLE_EDITION="$e" &&
-        nice -n 10 cmake --build "$tree" --parallel "$JOBS" --target zindra zindle-setup lobbyclient ) >"$tree/build.log" 2>&1 &
+        nice -n 10 cmake --build "$tree" --parallel "$JOBS" --target zindra zindle-setup lobbyclient netpeer ) >"$tree/build.log" 2>&1 &
     EDITION_PIDS+=($!)
   done
 }

@@ -128,6 +128,12 @@ void buildDialogFonts() {
 // The dialog that last took ImGui's focus: a dialog is focused once, when it comes to the front,
 // so a click inside it keeps the control it pressed and the focus moves only by a click or Tab.
 WindowHandle focusedDialog = 0;
+// ImGui finds the window under the mouse from the frame before, where a dialog that has just come
+// to the front was behind (taking no input) or not yet drawn. Its first frame is drawn with the
+// mouse buttons held back, and a press that came with it counts in the next frame, so that a click
+// made while the program was busy opening the dialog lands on its control.
+bool holdButtons = false;
+bool heldButtons[5] = {};
 
 // Dialog units of the game's dialogs in pixels of the 640x480 picture.
 constexpr float kDialogUnit = 2.0f;
@@ -312,7 +318,18 @@ void SdlBackend::drawPictureAndMenu(bool menuUsable) {
     const SDL_Rect pic = pictureRect();
     ImGui_ImplSDLRenderer_NewFrame();
     ImGui_ImplSDL2_NewFrame();
-    ImGui::GetIO().FontGlobalScale = fontScale(pic.h);
+    ImGuiIO& io = ImGui::GetIO();
+    for (int i = 0; i < 5; ++i) {
+        if (holdButtons) {
+            heldButtons[i] = io.MouseDown[i];
+            io.MouseDown[i] = false;
+        } else {
+            io.MouseDown[i] = io.MouseDown[i] || heldButtons[i];
+            heldButtons[i] = false;
+        }
+    }
+    holdButtons = false;
+    io.FontGlobalScale = fontScale(pic.h);
     ImGui::NewFrame();
     if (menu_) {
         ImGui::SetNextWindowPos(ImVec2(static_cast<float>(pic.x), static_cast<float>(pic.y)));
@@ -545,6 +562,7 @@ int SdlBackend::dialogFrame(DialogState& d) {
         ImGui_ImplSDLRenderer_DestroyFontsTexture();
         buildDialogFonts();
     }
+    holdButtons = d.handle != focusedDialog;
     drawPictureAndMenu(false);
     for (const DialogState* open : openDialogs_) {
         if (open == &d) continue;

@@ -257,6 +257,7 @@ public:
     void setAddress(const std::string& address) {
         address_ = address;
         initialized_ = true;
+        endSearch();
         asked_.reset();
     }
 
@@ -284,11 +285,11 @@ public:
             }
             targets.push_back(a);
         }
-        found_.clear();
-        bool goOn = true;
-        if (!search(targets, !hostName.empty(), filter.application, timeoutMs ? timeoutMs : 1000, callback, &goOn))
+        if (!search(targets, !hostName.empty(), filter.application, timeoutMs ? timeoutMs : 1000))
             return DpResult::DPERR_GENERIC;
-        if (goOn) callback(nullptr);
+        for (const Found& f : found_)
+            if (!callback(&f.desc)) return DpResult::DP_OK;
+        callback(nullptr);
         return DpResult::DP_OK;
     }
 
@@ -314,8 +315,9 @@ public:
             sessionHost_ = true;
             nextId_ = kHostIdBase;
         } else {
-            for (const auto& [instance, where] : found_)
-                if (instance == desc.instance) addr = where;
+            for (const Found& f : found_)
+                if (f.desc.instance == desc.instance) addr = f.where;
+            endSearch();
             DpResult r = join(addr, desc.instance, waitMs);
             if (r != DpResult::DP_OK) return r;
         }
@@ -325,6 +327,7 @@ public:
     }
 
     DpResult close() override {
+        endSearch();
         if (service_.joinable()) {
             stop_ = true;
             wakeService();
@@ -635,60 +638,101 @@ private:
     // gave when asked.
     const std::string& sessionAddress() const { return address_.empty() && asked_ ? *asked_ : address_; }
 
-    // Sends the search to every target (kSearchSends times, spread over the time-out) and reports
-    // each session that answers, once, until the time-out or the callback says stop. A search of one
-    // host ends at its answer. False when no socket could be made.
-    bool search(const std::vector<ENetAddress>& targets, bool oneHost, const Guid& application, std::uint32_t timeoutMs,
-                const std::function<bool(const DpSessionDesc*)>& callback, bool* goOn) {
-        const int fd = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-        if (fd < 0) return false;
-        const int on = 1;
-        setsockopt(fd, SOL_SOCKET, SO_BROADCAST, &on, sizeof on);
-        const Nonce nonce = freshSearchNonce();
-        const std::vector<std::uint8_t> query = searchDatagram(nonce, application);
+    // The search stays open between refreshes of the session list: the first search of a list sends
+    // to every target kSearchSends times over the time-out and waits for it (a search of one host
+    // ends at its answer); a refresh within kStandingSearchMs of the last one takes the answers that
+    // came since, sends again and waits only kRefreshWaitMs, so a list dialog that refreshes is
+    // never held up for the whole time-out. A session is listed while it answered one of the last
+    // two searches. False when no socket could be made.
+    bool search(const std::vector<ENetAddress>& targets, bool oneHost, const Guid& application, std::uint32_t timeoutMs) {
         using clock = std::chrono::steady_clock;
         const auto start = clock::now();
-        const auto deadline = start + std::chrono::milliseconds(timeoutMs);
-        const auto sendEvery = std::chrono::milliseconds(std::max<std::uint32_t>(timeoutMs / kSearchSends, 1));
+        const bool standing = searchFd_ >= 0 &&
+                              std::equal(searchTargets_.begin(), searchTargets_.end(), targets.begin(), targets.end(),
+                                         [](const ENetAddress& a, const ENetAddress& b) {
+                                             return a.host == b.host && a.port == b.port;
+                                         }) && searchApplication_ == application &&
+                              start - lastSearch_ < std::chrono::milliseconds(kStandingSearchMs);
+        if (!standing) {
+            endSearch();
+            searchFd_ = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+            if (searchFd_ < 0) return false;
+            const int on = 1;
+            setsockopt(searchFd_, SOL_SOCKET, SO_BROADCAST, &on, sizeof on);
+            searchNonce_ = freshSearchNonce();
+            searchTargets_ = targets;
+            searchApplication_ = application;
+            found_.clear();
+        }
+        ++searchRound_;
+        const std::uint32_t waitMs = standing ? std::min(timeoutMs, kRefreshWaitMs) : timeoutMs;
+        const int sendsNow = standing ? 1 : kSearchSends;
+        const auto deadline = start + std::chrono::milliseconds(waitMs);
+        const auto sendEvery = std::chrono::milliseconds(std::max<std::uint32_t>(waitMs / sendsNow, 1));
+        bool answered = takeAnswers(oneHost);
         int sends = 0;
-        while (*goOn && clock::now() < deadline) {
-            if (sends < kSearchSends && clock::now() >= start + sends * sendEvery) {
-                for (const ENetAddress& t : targets) {
-                    sockaddr_in to{};
-                    to.sin_family = AF_INET;
-                    to.sin_addr.s_addr = t.host;
-                    to.sin_port = htons(t.port);
-                    sendto(fd, query.data(), query.size(), 0, reinterpret_cast<const sockaddr*>(&to), sizeof to);
-                }
+        while (!(oneHost && answered) && clock::now() < deadline) {
+            if (sends < sendsNow && clock::now() >= start + sends * sendEvery) {
+                sendSearch();
                 ++sends;
             }
-            auto until = sends < kSearchSends ? std::min(deadline, start + sends * sendEvery) : deadline;
-            const auto waitMs = std::chrono::duration_cast<std::chrono::milliseconds>(until - clock::now()).count();
-            pollfd p{fd, POLLIN, 0};
-            if (poll(&p, 1, static_cast<int>(std::max<long long>(waitMs, 0)) + 1) <= 0) continue;
-            std::uint8_t buf[kSearchBytes + 1];
-            sockaddr_in from{};
-            socklen_t fromSize = sizeof from;
-            ssize_t n;
-            while (*goOn && (n = recvfrom(fd, buf, sizeof buf, MSG_DONTWAIT, reinterpret_cast<sockaddr*>(&from),
-                                          &fromSize)) >= 0) {
-                DpSessionDesc d;
-                fromSize = sizeof from;
-                if (!readAnswer(buf, static_cast<std::size_t>(n), nonce, &d) || d.application != application ||
-                    from.sin_family != AF_INET || found_.size() >= kMaxSessionsFound)
-                    continue;
-                if (std::any_of(found_.begin(), found_.end(), [&](const auto& f) { return f.first == d.instance; }))
-                    continue;
-                found_.push_back({d.instance, ENetAddress{from.sin_addr.s_addr, ntohs(from.sin_port)}});
-                *goOn = callback(&d);
-                if (oneHost) {
-                    ::close(fd);
-                    return true;
-                }
-            }
+            const auto until = sends < sendsNow ? std::min(deadline, start + sends * sendEvery) : deadline;
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - clock::now()).count();
+            pollfd p{searchFd_, POLLIN, 0};
+            if (poll(&p, 1, static_cast<int>(std::max<long long>(left, 0)) + 1) > 0) answered |= takeAnswers(oneHost);
         }
-        ::close(fd);
+        lastSearch_ = clock::now();
+        const unsigned round = searchRound_;
+        found_.erase(std::remove_if(found_.begin(), found_.end(), [round](const Found& f) { return f.round + 1 < round; }),
+                     found_.end());
         return true;
+    }
+
+    void sendSearch() {
+        const std::vector<std::uint8_t> query = searchDatagram(searchNonce_, searchApplication_);
+        for (const ENetAddress& t : searchTargets_) {
+            sockaddr_in to{};
+            to.sin_family = AF_INET;
+            to.sin_addr.s_addr = t.host;
+            to.sin_port = htons(t.port);
+            sendto(searchFd_, query.data(), query.size(), 0, reinterpret_cast<const sockaddr*>(&to), sizeof to);
+        }
+    }
+
+    // Reads every answer waiting on the search's socket into found_; true when one was read.
+    bool takeAnswers(bool oneHost) {
+        bool any = false;
+        std::uint8_t buf[kSearchBytes + 1];
+        sockaddr_in from{};
+        socklen_t fromSize = sizeof from;
+        ssize_t n;
+        while ((n = recvfrom(searchFd_, buf, sizeof buf, MSG_DONTWAIT, reinterpret_cast<sockaddr*>(&from), &fromSize)) >=
+               0) {
+            DpSessionDesc d;
+            const bool good = fromSize == sizeof from && from.sin_family == AF_INET &&
+                              readAnswer(buf, static_cast<std::size_t>(n), searchNonce_, &d) &&
+                              d.application == searchApplication_;
+            fromSize = sizeof from;
+            if (!good) continue;
+            const ENetAddress where{from.sin_addr.s_addr, ntohs(from.sin_port)};
+            const auto known =
+                std::find_if(found_.begin(), found_.end(), [&](const Found& f) { return f.desc.instance == d.instance; });
+            if (known != found_.end()) {
+                *known = {d, where, searchRound_};
+            } else if (found_.size() < kMaxSessionsFound) {
+                found_.push_back({d, where, searchRound_});
+            } else {
+                continue;
+            }
+            any = true;
+            if (oneHost) break;
+        }
+        return any;
+    }
+
+    void endSearch() {
+        if (searchFd_ >= 0) ::close(searchFd_);
+        searchFd_ = -1;
     }
 
     // ENet hands every datagram to this first: searches are answered (or dropped) here, everything
@@ -794,8 +838,22 @@ private:
     std::string address_;
     bool initialized_ = false;
     std::optional<std::string> asked_;  // the player's answer to the address prompt
-    // The sessions the last search found, and where each answered.
-    std::vector<std::pair<Guid, ENetAddress>> found_;
+    // The sessions the search found, where each answered, and the search round that last heard it.
+    struct Found {
+        DpSessionDesc desc;
+        ENetAddress where;
+        unsigned round;
+    };
+    std::vector<Found> found_;
+    // The open search (see search()).
+    static constexpr std::uint32_t kStandingSearchMs = 10000;
+    static constexpr std::uint32_t kRefreshWaitMs = 100;
+    int searchFd_ = -1;
+    Nonce searchNonce_;
+    std::vector<ENetAddress> searchTargets_;
+    Guid searchApplication_{};
+    std::chrono::steady_clock::time_point lastSearch_;
+    unsigned searchRound_ = 0;
     std::chrono::steady_clock::time_point answerWindow_;
     int answersInWindow_ = 0;
     int wake_ = -1;  // eventfd that wakes the service thread

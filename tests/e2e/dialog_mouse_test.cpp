@@ -72,6 +72,9 @@ Place frontDialog(int cx, int cy) { return Place(0, 80, 1280, 800, 2 * 800 / 480
 Place gameDialog(int cx, int cy) { return Place(0, 0, 1280, 960, 4, cx, cy); }
 
 // A person looks at what came up before clicking on it.
+// A port of this test process's own, so that the editions' copies of a test can run side by side.
+int processPort(int salt) { return 20000 + (getpid() * 13 + salt * 7919) % 30000; }
+
 void look() { std::this_thread::sleep_for(std::chrono::milliseconds(600)); }
 
 void click(const XvfbDisplay& display, std::pair<int, int> at) {
@@ -168,7 +171,7 @@ TEST(Display, TheNetworkDialogsAnswerClicksAndTakeTypedNames) {
         const std::string home = makeTempDir();
         ASSERT_EQ(runProgram("zindle-setup", {{"ZINDLE_HOME", home}}).exitCode, 0);
         RunningProgram game = startOnDisplay(display, binDir() + "/zindra",
-                                             {{"ZINDLE_HOME", home}, {"ZINDLE_DPLAY_ADDRESS", "127.0.0.1:28777"}});
+                                             {{"ZINDLE_HOME", home}, {"ZINDLE_DPLAY_ADDRESS", "127.0.0.1:" + std::to_string(processPort(1))}});
         ASSERT_TRUE(awaitTrace(game, "log flow: title"));
         look();
         display.tool({"xdotool", "keydown", "Escape"});
@@ -184,6 +187,12 @@ TEST(Display, TheNetworkDialogsAnswerClicksAndTakeTypedNames) {
         click(display, servers.middle(41, 72, 50, 14));  // OK
         EXPECT_TRUE(awaitTrace(game, "dialog-end 103 1"));
         ASSERT_TRUE(awaitTrace(game, "dialog 104"));
+        // The connection asks for the host's address over the session list, filled in from
+        // ZINDLE_DPLAY_ADDRESS; its OK is the default button.
+        ASSERT_TRUE(awaitTrace(game, "dialog 28673"));
+        look();
+        display.tool({"xdotool", "key", "Return"});
+        EXPECT_TRUE(awaitTrace(game, "dialog-end 28673 1"));
         look();
         click(display, sessions.middle(15, 72, 50, 14));  // Create Session
         ASSERT_TRUE(awaitTrace(game, "dialog 105"));
@@ -208,7 +217,7 @@ TEST(Display, TheGameEndsInOrderOnSigtermWithABoxOpen) {
     SKIP_WITHOUT_X_TOOLS();
     XvfbDisplay display(1280, 960, false);
     ASSERT_TRUE(display.ready()) << "Xvfb did not start";
-    const std::string home = makeTempDir(), address = "127.0.0.1:28763";
+    const std::string home = makeTempDir(), address = "127.0.0.1:" + std::to_string(processPort(2));
     ASSERT_EQ(runProgram("zindle-setup", {{"ZINDLE_HOME", home}}).exitCode, 0);
     RunningProgram game = startOnDisplay(display, binDir() + "/zindra",
                                          {{"ZINDLE_HOME", home}, {"ZINDLE_LOBBY", "create"}, {"ZINDLE_LOBBY_ADDRESS", address},

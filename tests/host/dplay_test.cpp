@@ -323,6 +323,20 @@ TEST(SessionSearch, ASessionOnTheLocalNetworkIsFoundAndJoined) {
     EXPECT_TRUE(searchAt(*third).empty());
 }
 
+// The list dialog searches again every few seconds: a refresh lists the sessions that still answer,
+// one that opened since, and drops one that has closed once it has missed two searches.
+TEST(SessionSearch, RefreshesFollowSessionsThatOpenAndClose) {
+    const int port = freshPort();
+    auto joiner = connected(":" + std::to_string(port));
+    EXPECT_TRUE(searchAt(*joiner).empty());
+    auto host = hostAt(port, "room");
+    ASSERT_EQ(searchAt(*joiner).size(), 1u);
+    ASSERT_EQ(searchAt(*joiner).size(), 1u);
+    host->close();
+    searchAt(*joiner);
+    EXPECT_TRUE(searchAt(*joiner).empty());
+}
+
 // The session answers only a well-formed search of its own game, with one answer no longer than
 // the search, and nothing a stranger sends to its port disturbs it.
 TEST(SessionSearch, OnlyWellFormedSearchesOfThisGameAreAnswered) {
