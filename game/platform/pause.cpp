@@ -126,6 +126,16 @@ int PauseLoop(int startedHere) {
     return 0;
 }
 
+void keepPeerToldOfPause() {
+    static std::uint32_t lastTold = 0;
+    if (!pauseMenu || !pauseStartedHere || !peerPresent) return;
+    const std::uint32_t now = getTick();
+    const std::int32_t since = tickDiff(now, lastTold);
+    if (since >= 0 && since < FRAME_TICKS) return;
+    lastTold = now;
+    sendPeerWord("paused");
+}
+
 void stepPauseLoop() {
     host::Message m;
     if (host::peekMessage(m, host::Peek::Remove)) {
@@ -146,4 +156,6 @@ void stepPauseLoop() {
     while (!tickReached(getTick(), start + static_cast<std::uint32_t>(FRAME_TICKS))) {
     }
     if (peerPresent && pauseStartedHere) sendPeerWord("paused");
+    // A pause mirrored from a peer that went silent ends; the network loop then leaves.
+    if (!pauseStartedHere && peerLinkSilent()) paused = 0;
 }

@@ -77,6 +77,8 @@ void fireDueTimers(detail::DialogState& d) {
 
 // The modal loop: posted messages reach the window procedure; input is the dialog's own, except a
 // close request, which waits for the dialog to end.
+void (*modalStepHook)() = nullptr;
+
 void runModal(detail::DialogState& d, LParam initParam) {
     auto& b = detail::backend();
     d.handle = nextDialog++;
@@ -93,6 +95,7 @@ void runModal(detail::DialogState& d, LParam initParam) {
         }
         if (detail::takePostedMessage(m)) dispatchMessage(m);
         if (d.ended) break;
+        if (modalStepHook) modalStepHook();
         fireDueTimers(d);
         if (d.ended) break;
         const int pressed = b.dialogFrame(d);
@@ -123,6 +126,8 @@ DialogScript script = DialogScript::Latin;
 }  // namespace
 
 void setDialogScript(DialogScript s) { script = s; }
+
+void setModalStepHook(void (*hook)()) { modalStepHook = hook; }
 
 namespace detail {
 

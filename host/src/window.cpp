@@ -28,6 +28,9 @@ std::deque<Message> input;   // keyboard, mouse, close box
 bool quitPosted = false;
 int quitCode = 0;
 bool paintWanted = false;  // the main window waits for a repaint
+// The last message taken was a posted one: input that waits goes next, so a stream of posted
+// messages from another thread never starves the keys, clicks and close box.
+bool inputsTurn = false;
 const std::thread::id mainThread = std::this_thread::get_id();  // set before main starts
 
 std::map<std::string, WindowClass> classes;  // main thread only
@@ -45,7 +48,10 @@ std::uint32_t stamp() { return static_cast<std::uint32_t>(detail::backend().peek
 
 bool takeOne(Message& out, bool remove) {
     std::lock_guard lock(queueMutex);
-    std::deque<Message>* q = !posted.empty() ? &posted : !input.empty() ? &input : nullptr;
+    std::deque<Message>* q = !posted.empty() && !(inputsTurn && !input.empty()) ? &posted
+                             : !input.empty()                                   ? &input
+                                                                                : nullptr;
+    if (remove) inputsTurn = q == &posted;
     if (!q && paintWanted && mainHandle != 0) {
         // A repaint comes only when nothing else waits, and once however often the window was exposed.
         out = Message{mainHandle, WM_PAINT, 0, 0, stamp()};
@@ -132,6 +138,7 @@ void resetWindowState() {
     input.clear();
     quitPosted = false;
     paintWanted = false;
+    inputsTurn = false;
     classes.clear();
     windows.clear();
     foreignWindows.clear();

@@ -29,14 +29,52 @@ struct Queue : ::testing::Test {
 
 }  // namespace
 
-TEST_F(Queue, PostedMessagesComeBeforeInputOneAPeek) {
-    host::detail::queueInput(host::WM_KEYDOWN, host::VK_SPACE, 1);
-    host::postMessage(window, host::WM_USER + 1, 0, 0);
-    host::postMessage(window, host::WM_USER + 2, 0, 0);
+// One message a peek, posted ones first; right after a posted one, input that waits goes once, so a
+// thread that keeps posting never starves the keys and the close box.
+TEST_F(Queue, PostedMessagesFirstWithInputBetweenThem) {
+    constexpr std::uint32_t P1 = host::WM_USER + 1, P2 = host::WM_USER + 2, P3 = host::WM_USER + 3;
+    constexpr std::uint32_t KEY = host::WM_KEYDOWN, CLOSE = host::WM_CLOSE;
+    struct Case {
+        const char* name;
+        std::vector<std::uint32_t> input, posted;
+        std::vector<std::uint32_t> order;
+    };
+    const Case cases[] = {
+        {"posted only", {}, {P1, P2, P3}, {P1, P2, P3}},
+        {"input only", {KEY, CLOSE}, {}, {KEY, CLOSE}},
+        {"posted first, then input between", {KEY, CLOSE}, {P1, P2, P3}, {P1, KEY, P2, CLOSE, P3}},
+        {"input runs out", {KEY}, {P1, P2, P3}, {P1, KEY, P2, P3}},
+    };
+    for (const auto& c : cases) {
+        for (auto m : c.input) host::detail::queueInput(m, host::VK_SPACE, 1);
+        for (auto m : c.posted) host::postMessage(window, m, 0, 0);
+        std::vector<std::uint32_t> order;
+        host::Message m;
+        while (host::peekMessage(m)) order.push_back(m.message);
+        EXPECT_EQ(order, c.order) << c.name;
+    }
+    // A thread that posts again after every message taken: the close box still comes next.
+    host::detail::queueInput(CLOSE, 0, 0);
+    host::postMessage(window, P1, 0, 0);
     std::vector<std::uint32_t> order;
     host::Message m;
-    while (host::peekMessage(m)) order.push_back(m.message);
-    EXPECT_EQ(order, (std::vector<std::uint32_t>{host::WM_USER + 1, host::WM_USER + 2, host::WM_KEYDOWN}));
+    for (int i = 0; i < 3 && host::peekMessage(m); ++i) {
+        order.push_back(m.message);
+        host::postMessage(window, P1, 0, 0);
+    }
+    EXPECT_EQ(order, (std::vector<std::uint32_t>{P1, CLOSE, P1}));
+    while (host::peekMessage(m)) {
+    }
+    // A key's character, posted when the key is translated, comes before the next key.
+    host::detail::queueInput(KEY, 'A', 1);
+    host::detail::queueInput(KEY, 'B', 1);
+    host::postMessage(window, P1, 0, 0);
+    order.clear();
+    while (host::peekMessage(m)) {
+        order.push_back(m.message);
+        host::translateMessage(m);
+    }
+    EXPECT_EQ(order, (std::vector<std::uint32_t>{P1, KEY, host::WM_CHAR, KEY, host::WM_CHAR}));
 }
 
 TEST_F(Queue, KeyStateFollowsTakenKeyMessages) {
