@@ -249,6 +249,14 @@ bool joinerTableAndStart() {
     for (;;) {
         const Pass pass = standardChecks();
         if (pass == Pass::Leave) return false;
+        // A host that still waits for "send" sends its table again: the one taken before was a stray
+        // that came during the host's play, so this one replaces it and is answered.
+        if (pass == Pass::Message && receivedWord("rnd")) {
+            markNetMessageHandled();
+            readPeerTable(receiveBuffer + kNetWordBytes, rndtable);
+            sendNetMessage("send", 0);
+            continue;
+        }
         if (pass == Pass::Message && receivedWord("start")) {
             markNetMessageHandled();
             // The host's keys of the new round come only after our "OK".

@@ -20,7 +20,7 @@
 //                   refused
 //   silent          plays its first 200 frames, then stays in the session and sends nothing more
 //   pausing         once its first 100 frames are played, pauses for good: "paused" every 80 ms
-//   stray-table     a valid 520-byte "rnd" beside every 50th key, in the middle of play
+//   stray-table     a valid 520-byte "rnd" of another table beside every key, in the middle of play
 // The run ends when the game leaves the session, after the end handshake, or after --seconds
 // (default 60); the report file gets one line saying how.
 #include <chrono>
@@ -220,7 +220,7 @@ private:
             const auto frame = static_cast<std::int32_t>(u32At(m, 8)) / 256;
             lastGameKey_ = Clock::now();
             // Our input travels as many frames ahead as the head wait sent.
-            while (sentFrame_ < frame + kHeadKeys) sendKey();
+            while (!mute_ && sentFrame_ < frame + kHeadKeys) sendKey();
         }
         return true;
     }
@@ -230,7 +230,7 @@ private:
         ++rounds_;
         sentFrame_ = 0;
         lastGameKey_ = Clock::now();
-        for (int i = 0; i < kHeadKeys; ++i) sendKey();
+        for (int i = 0; i < kHeadKeys && !mute_; ++i) sendKey();
     }
 
     void tick() {
@@ -318,7 +318,7 @@ private:
             bad(keyMessage((f + 20 + static_cast<std::int32_t>(random_() % 100000)) * 256 + 1));
         } else if (mode == "oversized") {
             bad(oversized());
-        } else if (mode == "stray-table" && f % 50 == 25) {
+        } else if (mode == "stray-table") {
             std::int16_t stray[256];
             for (auto& v : stray) v = static_cast<std::int16_t>(random_() % 32768);
             send(withPayload("rnd", stray, sizeof stray));
