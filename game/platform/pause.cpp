@@ -1,6 +1,7 @@
 #include "platform/pause.h"
 
 #include <algorithm>
+#include <chrono>
 #include <memory>
 
 #include "host/ddraw.h"
@@ -127,11 +128,12 @@ int PauseLoop(int startedHere) {
 }
 
 void keepPeerToldOfPause() {
-    static std::uint32_t lastTold = 0;
+    // Paced by the wall's clock: a box may stay open for long, and a run on the virtual clock would
+    // otherwise send a word at every read of it.
+    static std::chrono::steady_clock::time_point lastTold{};
     if (!pauseMenu || !pauseStartedHere || !peerPresent) return;
-    const std::uint32_t now = getTick();
-    const std::int32_t since = tickDiff(now, lastTold);
-    if (since >= 0 && since < FRAME_TICKS) return;
+    const auto now = std::chrono::steady_clock::now();
+    if (now - lastTold < std::chrono::milliseconds(FRAME_TICKS * 16)) return;
     lastTold = now;
     sendPeerWord("paused");
 }
