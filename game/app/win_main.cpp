@@ -6,6 +6,7 @@
 #include "app/main_window.h"
 #include "flow/characters.h"
 #include "flow/flow.h"
+#include "host/dialog.h"
 #include "host/system.h"
 #include "host/window.h"
 #include "netplay/session.h"
@@ -16,6 +17,7 @@
 #include "platform/input.h"
 #include "platform/music.h"
 #include "platform/options.h"
+#include "platform/pause.h"
 #include "platform/peer_link.h"
 #include "platform/pictures.h"
 #include "platform/sound.h"
@@ -46,6 +48,8 @@ int WinMain(std::uintptr_t instance, std::uintptr_t, const char* commandLine, in
     // The pause and the exit reach network play through this link: it sits above the platform.
     peerLink.sendWord = [](const char* word) { sendNetMessage(word, 0); };
     peerLink.closeSession = closeDirectPlay;
+    peerLink.silent = peerSilent;
+    host::setModalStepHook(keepPeerToldOfPause);
     appInstance = instance;
     // Whatever ends the process through exit (a library, a signal handler), the host's objects go
     // in this order before the globals that hold them are destroyed: the pictures before the

@@ -1,6 +1,7 @@
 #include "netplay/transport.h"
 
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <deque>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "netplay/session.h"
+#include "platform/clock.h"
 #include "platform/edition.h"
 #include "platform/game_state.h"
 #include "platform/input_codes.h"
@@ -36,6 +38,15 @@ std::thread receiveThread;
 std::atomic<bool> stopReceiving{false};
 // Messages the receive thread could not queue: the queue was full.
 std::atomic<int> overflowedMessages{0};
+// A WM_NETMESSAGE is on its way to the main thread and has not been taken yet: the next ones wait
+// for it, so the main thread's queue never fills with notices while a peer keeps talking.
+std::atomic<bool> noticePosted{false};
+// Every message the receive thread takes, repeats that it does not queue included.
+std::atomic<std::uint32_t> messagesArrived{0};
+std::uint32_t messagesSeen = 0;
+// When the peer was last heard, or this machine started to listen.
+std::uint32_t heardTick = 0;
+std::chrono::steady_clock::time_point heardWall{};
 
 // The frame whose keys the VS loop takes next; the peer's keys are filed from it on.
 std::int32_t remoteFrameNeeded = 1;
@@ -93,6 +104,7 @@ void receiveNetMessages(host::DirectPlay* dp) {
             }
             if (r != host::DpResult::DP_OK) break;
             buffer.resize(size);
+            ++messagesArrived;
             if (from == host::DPID_SYSMSG && size >= 12 && readWord(buffer.data()) == host::DPSYS_DESTROYPLAYERORGROUP &&
                 readWord(buffer.data() + 8) != ownPlayerId)
                 peerGone = true;
@@ -113,7 +125,7 @@ void receiveNetMessages(host::DirectPlay* dp) {
             }
             any = true;
         }
-        if (any && mainWindow) host::postMessage(mainWindow, WM_NETMESSAGE, 0, 0);
+        if (any && mainWindow && !noticePosted.exchange(true)) host::postMessage(mainWindow, WM_NETMESSAGE, 0, 0);
         // The peer's player is gone: this session has nothing more to say.
         if (peerGone) return;
     }
@@ -176,6 +188,8 @@ void sendNetMessage(const char* word, std::int32_t payloadLength) {
     std::memcpy(sendBuffer, word, len);
     if (payloadLength < 0 || payloadLength > kSendBufferBytes - kNetWordBytes) return;
     const std::int32_t size = netMessageSize(word, payloadLength);
+    // The pause started here is over: the peer, which mirrored it quietly, is listened to anew.
+    if (std::strcmp(word, "exitpse") == 0) restartPeerSilence();
     if (!directPlay) return;
     for (int attempt = 0; attempt < MAX_SEND_TRIES; ++attempt) {
         const host::DpResult r = directPlay->send(ownPlayerId, peerPlayerId, host::DpSend::DPSEND_GUARANTEED,
@@ -290,6 +304,9 @@ void resetNetSession() {
     }
     netMessageFlag = 0;
     netHandshakeOpen = 0;
+    noticePosted = false;
+    messagesSeen = messagesArrived;
+    restartPeerSilence();
     peerViolations = 0;
     overflowedMessages = 0;
     markNetMessageHandled();
@@ -310,7 +327,28 @@ void stopReceiveThread() {
     receiveThread.join();
 }
 
+void restartPeerSilence() {
+    heardTick = getTick();
+    heardWall = std::chrono::steady_clock::now();
+}
+
+bool peerSilent() {
+    const std::uint32_t arrived = messagesArrived;
+    if (arrived != messagesSeen) {
+        messagesSeen = arrived;
+        restartPeerSilence();
+        return false;
+    }
+    if (!directPlay || peerPresent != 1) return false;
+    if (tickDiff(getTick(), heardTick) < static_cast<std::int32_t>(PEER_SILENCE_TICKS)) return false;
+    const auto wall = std::chrono::steady_clock::now() - heardWall;
+    if (wall < std::chrono::milliseconds(PEER_SILENCE_WALL_MS)) return false;
+    logTrace("peer silent");
+    return true;
+}
+
 void handleNetMessages() {
+    noticePosted = false;
     for (int n = overflowedMessages.exchange(0); n > 0; --n) countViolation();
     for (;;) {
         Received m;

@@ -19,6 +19,11 @@ inline constexpr std::int32_t PEER_KEY_WINDOW = 8;
 inline constexpr int PEER_VIOLATION_LIMIT = 32;
 // Received messages waiting for the main thread; more than a playing peer ever has unread.
 inline constexpr std::size_t kMaxQueuedMessages = 1024;
+// A connected peer from which nothing at all arrives for 30 s while this machine waits for it has
+// gone: 30 s of the game's clock (ticks of 16 ms), and at least PEER_SILENCE_WALL_MS of the wall's,
+// which the game's clock runs ahead of in a run on the virtual clock.
+inline constexpr std::uint32_t PEER_SILENCE_TICKS = 30000 / 16;
+inline constexpr std::int64_t PEER_SILENCE_WALL_MS = 5000;
 // Posted to the main window when the receive thread has queued something.
 inline constexpr std::uint32_t WM_NETMESSAGE = host::WM_USER + 0x100;
 
@@ -70,6 +75,11 @@ void resetNetSession();
 void stopReceiveThread();
 // Main thread: applies what the receive thread queued, in order.
 void handleNetMessages();
+// This machine starts to wait for the peer, or comes back from a time it did not listen (its own
+// pause): the silence counts from now, or from the peer's next message.
+void restartPeerSilence();
+// True while the session's peer is there and nothing came from it for the time above.
+bool peerSilent();
 // The VS loop's handshake waits begin and end; an unread handshake word is forgotten at the end.
 void openHandshake();
 void closeHandshake();

@@ -74,6 +74,20 @@ void countDownCooldowns() {
         if (p.fireCooldown != 0) --p.fireCooldown;
 }
 
+// The peer left, or said nothing for so long while we wait for it that it counts as gone.
+bool peerGone() {
+    if (netMessageFlag != -1 && !peerSilent()) return false;
+    showOtherPlayerLeft();
+    return true;
+}
+
+// The pause that mirrors the peer's; false when Return to Demonstration was chosen in it.
+bool mirrorPeersPause() {
+    commandCode = 0;
+    PauseLoop(0);
+    return commandCode != Command::ReturnToDemonstration;
+}
+
 // The standard checks of every handshake wait; Message leaves the word in `receiveBuffer` to look at.
 Pass standardChecks() {
     handleNetMessages();
@@ -81,13 +95,11 @@ Pass standardChecks() {
         netMessageFlag = 0;
         return Pass::Message;
     }
-    if (netMessageFlag == -1) {
-        showOtherPlayerLeft();
-        return Pass::Leave;
-    }
+    if (peerGone()) return Pass::Leave;
     if (netMessageFlag == 2) {
-        PauseLoop(0);
+        if (!mirrorPeersPause()) return Pass::Leave;
         if (netMessageFlag == 2) netMessageFlag = 0;
+        if (peerGone()) return Pass::Leave;
     }
     if (pollLocalInput(0) && commandCode == Command::ReturnToDemonstration) return Pass::Leave;
     return Pass::Nothing;
@@ -135,17 +147,17 @@ void sendOwnKey() {
 // Waits for both keys of `frame`; false when network play must end.
 bool waitForKeys(std::int32_t frame, bool head) {
     netFrameReady = 0;
+    restartPeerSilence();
     while (netFrameReady == 0) {
         if (head) {
             if (!pollOwnInput()) return false;
             if (sendFrame <= HEAD_KEYS) sendOwnKey();
         }
         handleNetMessages();
-        if (netMessageFlag == -1) {
-            showOtherPlayerLeft();
-            return false;
+        if (peerGone()) return false;
+        while (!head && paused == 1) {
+            if (!mirrorPeersPause() || peerGone()) return false;
         }
-        while (!head && paused == 1) PauseLoop(0);
         if (netFrameReady) break;
         if (takeFrameKeys(frame, remoteKeyWord, myKeyWord)) {
             netFrameReady = 1;
@@ -154,7 +166,8 @@ bool waitForKeys(std::int32_t frame, bool head) {
             deadline = getTick() + FRAME_TICKS;
             countDownCooldowns();
         }
-        pollLocalInput(0);
+        // Return to Demonstration chosen in a pause begun here, during the wait.
+        if (pollLocalInput(0) && commandCode == Command::ReturnToDemonstration) return false;
     }
     return true;
 }
@@ -169,6 +182,9 @@ bool hostRoundHandshake() {
 }
 
 bool joinerRoundHandshake() {
+    // A table that came before this wait (a stray one during play) is not this round's: the host
+    // sends its own again until it is answered.
+    handleNetMessages();
     openHandshake();
     const bool ok = joinerTableAndStart();
     closeHandshake();
@@ -178,6 +194,7 @@ bool joinerRoundHandshake() {
 namespace {
 
 bool hostTableAndStart() {
+    restartPeerSilence();
     deadline = getTick() + HANDSHAKE_RESEND_TICKS;
     sendTable();
     for (;;) {
@@ -215,6 +232,7 @@ bool hostTableAndStart() {
 }
 
 bool joinerTableAndStart() {
+    restartPeerSilence();
     for (;;) {
         const Pass pass = standardChecks();
         if (pass == Pass::Leave) return false;
@@ -231,6 +249,14 @@ bool joinerTableAndStart() {
     for (;;) {
         const Pass pass = standardChecks();
         if (pass == Pass::Leave) return false;
+        // A host that still waits for "send" sends its table again: the one taken before was a stray
+        // that came during the host's play, so this one replaces it and is answered.
+        if (pass == Pass::Message && receivedWord("rnd")) {
+            markNetMessageHandled();
+            readPeerTable(receiveBuffer + kNetWordBytes, rndtable);
+            sendNetMessage("send", 0);
+            continue;
+        }
         if (pass == Pass::Message && receivedWord("start")) {
             markNetMessageHandled();
             // The host's keys of the new round come only after our "OK".
@@ -328,6 +354,7 @@ bool endHandshake() {
 }
 
 bool endExchange() {
+    restartPeerSilence();
     if (isHost) sendNetMessage("end", 0);
     deadline = getTick() + HANDSHAKE_RESEND_TICKS;
     for (;;) {

@@ -1,6 +1,7 @@
 #include "platform/pause.h"
 
 #include <algorithm>
+#include <chrono>
 #include <memory>
 
 #include "host/ddraw.h"
@@ -126,6 +127,17 @@ int PauseLoop(int startedHere) {
     return 0;
 }
 
+void keepPeerToldOfPause() {
+    // Paced by the wall's clock: a box may stay open for long, and a run on the virtual clock would
+    // otherwise send a word at every read of it.
+    static std::chrono::steady_clock::time_point lastTold{};
+    if (!pauseMenu || !pauseStartedHere || !peerPresent) return;
+    const auto now = std::chrono::steady_clock::now();
+    if (now - lastTold < std::chrono::milliseconds(FRAME_TICKS * 16)) return;
+    lastTold = now;
+    sendPeerWord("paused");
+}
+
 void stepPauseLoop() {
     host::Message m;
     if (host::peekMessage(m, host::Peek::Remove)) {
@@ -146,4 +158,6 @@ void stepPauseLoop() {
     while (!tickReached(getTick(), start + static_cast<std::uint32_t>(FRAME_TICKS))) {
     }
     if (peerPresent && pauseStartedHere) sendPeerWord("paused");
+    // A pause mirrored from a peer that went silent ends; the network loop then leaves.
+    if (!pauseStartedHere && peerLinkSilent()) paused = 0;
 }

@@ -16,5 +16,8 @@ extern std::int32_t pauseStartedHere;
 int PauseLoop(int startedHere = 1);
 // One step of the pause's loop.
 void stepPauseLoop();
+// While a dialog or box of a pause started here is open: "paused" to a present peer once a step,
+// so that the peer does not take a player reading it for gone.
+void keepPeerToldOfPause();
 // A repaint of the window while paused: the frozen picture into the window's context.
 void paintFrozenScreen(host::DeviceContext& window);

@@ -6,6 +6,8 @@ void sendPeerWord(const char* word) {
     if (peerLink.sendWord) peerLink.sendWord(word);
 }
 
+bool peerLinkSilent() { return peerLink.silent && peerLink.silent(); }
+
 void closePeerSession() {
     if (peerLink.closeSession) peerLink.closeSession();
 }

@@ -6,9 +6,11 @@
 struct PeerLink {
     void (*sendWord)(const char* word) = nullptr;  // a word without payload
     void (*closeSession)() = nullptr;
+    bool (*silent)() = nullptr;  // the peer has said nothing for too long while we wait for it
 };
 
 extern PeerLink peerLink;
 
 void sendPeerWord(const char* word);
 void closePeerSession();
+bool peerLinkSilent();

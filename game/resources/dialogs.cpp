@@ -87,5 +87,5 @@ void registerGameResources() {
     host::registerDialogResource(aboutDialogResource(ZINDLE_EDITION, 106));
     host::registerDialogResource(aboutDialogResource(ZINDLE_EDITION, 113));
     host::registerDialogResource(keyConfigDialogResource());
-    for (int id : {103, 104, 105}) host::registerDialogResource(networkDialogResource(id));
+    for (int id : {103, 104, 105, 112}) host::registerDialogResource(networkDialogResource(id));
 }

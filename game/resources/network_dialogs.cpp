@@ -1,5 +1,5 @@
 // The network set-up dialogs: the connection (103), the running sessions (104) and the new session's
-// name (105).
+// name (105); and the connection status (112), which nothing shows.
 #include "resources/resources.h"
 
 namespace {
@@ -27,15 +27,20 @@ constexpr ControlTemplate kCreateSessionControls[] = {
     {ControlKind::PushButton, 2, "Cancel", 78, 28, 50, 14, 0},
 };
 
+constexpr ControlTemplate kConnectionStatusControls[] = {
+    {ControlKind::Text, 1010, "Finding game...", 7, 7, 141, 16, host::SS_CENTER},
+};
+
 template <std::size_t N>
 constexpr DialogTemplate makeDialog(int id, const char* caption, int cx, int cy, const ControlTemplate (&controls)[N]) {
     return DialogTemplate{id, caption, 0, 0, cx, cy, controls, N};
 }
 
-const DialogTemplate kNetworkDialogs[3] = {
+const DialogTemplate kNetworkDialogs[] = {
     makeDialog(103, "Direct Play Server Selection", 187, 93, kServerSelectionControls),
     makeDialog(104, "Session list", 187, 93, kSessionListControls),
     makeDialog(105, "Create New Session", 142, 49, kCreateSessionControls),
+    makeDialog(112, "Duel Connection Status", 162, 31, kConnectionStatusControls),
 };
 
 }  // namespace

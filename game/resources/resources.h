@@ -11,5 +11,5 @@ const host::MenuTemplate& pauseMenuResource(int edition);
 // The About dialogs 106 and 113 of an edition, and the key-configuration dialog 107.
 const host::DialogTemplate& aboutDialogResource(int edition, int id);
 const host::DialogTemplate& keyConfigDialogResource();
-// The network set-up dialogs 103, 104 and 105.
+// The network set-up dialogs 103, 104 and 105, and the connection status 112.
 const host::DialogTemplate& networkDialogResource(int id);

@@ -163,6 +163,12 @@ void SdlBackend::handle(const SDL_Event& e) {
             queueInput(WM_CLOSE, 0, 0);
         } else if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
             invalidateWindow();
+            // The picture last shown is shown again at once, fitted to the new size: a game that
+            // waits (for its network peer) presents no frame meanwhile. The menu redraws itself.
+            if (!uiMode_ && renderer_ && texture_) {
+                showPicture();
+                SDL_RenderPresent(renderer_);
+            }
         } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
             queueInput(WM_ACTIVATEAPP, 1, 0);
             queueInput(WM_ACTIVATE, 1, 0);  // WA_ACTIVE

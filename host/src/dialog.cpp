@@ -92,6 +92,8 @@ void answerClose(detail::DialogState& d) {
 
 // The modal loop: posted messages reach the window procedure; input is the dialog's own, except a
 // close request, which ends the dialog and then goes on to the program's window.
+void (*modalStepHook)() = nullptr;
+
 void runModal(detail::DialogState& d, LParam initParam) {
     auto& b = detail::backend();
     d.handle = nextDialog++;
@@ -112,6 +114,7 @@ void runModal(detail::DialogState& d, LParam initParam) {
         }
         if (detail::takePostedMessage(m)) dispatchMessage(m);
         if (d.ended) break;
+        if (modalStepHook) modalStepHook();
         fireDueTimers(d);
         if (d.ended) break;
         const int pressed = b.dialogFrame(d);
@@ -148,6 +151,8 @@ DialogScript script = DialogScript::Latin;
 }  // namespace
 
 void setDialogScript(DialogScript s) { script = s; }
+
+void setModalStepHook(void (*hook)()) { modalStepHook = hook; }
 
 namespace detail {
 

@@ -4,7 +4,8 @@
 
 namespace host::detail {
 
-// Input from the backend (keys, mouse, the close box): taken after every posted message.
+// Input from the backend (keys, mouse, the close box): taken after the posted messages, but one
+// input message after each message posted by another thread.
 void queueInput(std::uint32_t message, WParam wParam, LParam lParam);
 // The program's main window (the first one created), 0 before it exists.
 WindowHandle mainWindowHandle();

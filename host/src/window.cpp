@@ -23,11 +23,19 @@ struct WindowRecord {
 };
 
 std::mutex queueMutex;
-std::deque<Message> posted;  // PostMessage: before input
+struct Posted {
+    Message message;
+    bool fromOtherThread;
+};
+std::deque<Posted> posted;  // PostMessage: before input
 std::deque<Message> input;   // keyboard, mouse, close box
 bool quitPosted = false;
 int quitCode = 0;
 bool paintWanted = false;  // the main window waits for a repaint
+// The last message taken was posted by another thread: input that waits goes next, so a stream of
+// such messages never starves the keys, clicks and close box. The program's own posts keep their
+// place before input.
+bool inputsTurn = false;
 const std::thread::id mainThread = std::this_thread::get_id();  // set before main starts
 
 std::map<std::string, WindowClass> classes;  // main thread only
@@ -45,7 +53,17 @@ std::uint32_t stamp() { return static_cast<std::uint32_t>(detail::backend().peek
 
 bool takeOne(Message& out, bool remove) {
     std::lock_guard lock(queueMutex);
-    std::deque<Message>* q = !posted.empty() ? &posted : !input.empty() ? &input : nullptr;
+    const bool takePosted = !posted.empty() && !(inputsTurn && !input.empty());
+    if (takePosted) {
+        out = posted.front().message;
+        if (remove) {
+            inputsTurn = posted.front().fromOtherThread;
+            posted.pop_front();
+        }
+        return true;
+    }
+    if (remove) inputsTurn = false;
+    std::deque<Message>* q = !input.empty() ? &input : nullptr;
     if (!q && paintWanted && mainHandle != 0) {
         // A repaint comes only when nothing else waits, and once however often the window was exposed.
         out = Message{mainHandle, WM_PAINT, 0, 0, stamp()};
@@ -110,7 +128,7 @@ void validateWindow() {
 bool takePostedMessage(Message& out) {
     std::lock_guard lock(queueMutex);
     if (posted.empty()) return false;
-    out = posted.front();
+    out = posted.front().message;
     posted.pop_front();
     return true;
 }
@@ -132,6 +150,7 @@ void resetWindowState() {
     input.clear();
     quitPosted = false;
     paintWanted = false;
+    inputsTurn = false;
     classes.clear();
     windows.clear();
     foreignWindows.clear();
@@ -256,7 +275,8 @@ bool translateMessage(const Message& m) {
     const char c = characterOf(static_cast<int>(m.wParam & 0xFF), (keyState[0x10] & 0x80) != 0);
     if (!c) return false;
     std::lock_guard lock(queueMutex);
-    posted.push_front(Message{m.window, WM_CHAR, static_cast<WParam>(static_cast<unsigned char>(c)), m.lParam, m.time});
+    posted.push_front({Message{m.window, WM_CHAR, static_cast<WParam>(static_cast<unsigned char>(c)), m.lParam, m.time},
+                       false});
     return true;
 }
 
@@ -281,7 +301,7 @@ LResult defWindowProc(WindowHandle window, std::uint32_t message, WParam, LParam
 bool postMessage(WindowHandle window, std::uint32_t message, WParam wParam, LParam lParam) {
     {
         std::lock_guard lock(queueMutex);
-        posted.push_back(Message{window, message, wParam, lParam, stamp()});
+        posted.push_back({Message{window, message, wParam, lParam, stamp()}, std::this_thread::get_id() != mainThread});
     }
     // A message from another thread ends the main thread's wait for events.
     if (std::this_thread::get_id() != mainThread) detail::backend().wake();

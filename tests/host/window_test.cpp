@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <thread>
 #include <vector>
 
 #include "host/keys.h"
@@ -29,14 +30,63 @@ struct Queue : ::testing::Test {
 
 }  // namespace
 
-TEST_F(Queue, PostedMessagesComeBeforeInputOneAPeek) {
-    host::detail::queueInput(host::WM_KEYDOWN, host::VK_SPACE, 1);
-    host::postMessage(window, host::WM_USER + 1, 0, 0);
-    host::postMessage(window, host::WM_USER + 2, 0, 0);
+// Posts from another thread, as a receive thread does.
+void postFromThread(host::WindowHandle window, std::uint32_t message) {
+    std::thread([=] { host::postMessage(window, message, 0, 0); }).join();
+}
+
+// One message a peek, posted ones first; right after one that another thread posted, input that
+// waits goes once, so a thread that keeps posting never starves the keys and the close box.
+TEST_F(Queue, PostedMessagesFirstWithInputBetweenThoseOfOtherThreads) {
+    constexpr std::uint32_t P1 = host::WM_USER + 1, P2 = host::WM_USER + 2, P3 = host::WM_USER + 3;
+    constexpr std::uint32_t T1 = host::WM_USER + 11, T2 = host::WM_USER + 12, T3 = host::WM_USER + 13;
+    constexpr std::uint32_t KEY = host::WM_KEYDOWN, CLOSE = host::WM_CLOSE;
+    struct Case {
+        const char* name;
+        std::vector<std::uint32_t> input, posted;  // posted: T* from another thread, P* from this one
+        std::vector<std::uint32_t> order;
+    };
+    const Case cases[] = {
+        {"posted only", {}, {P1, T1, P2}, {P1, T1, P2}},
+        {"input only", {KEY, CLOSE}, {}, {KEY, CLOSE}},
+        {"this thread's posts all come first", {KEY, CLOSE}, {P1, P2, P3}, {P1, P2, P3, KEY, CLOSE}},
+        {"input between another thread's posts", {KEY, CLOSE}, {T1, T2, T3}, {T1, KEY, T2, CLOSE, T3}},
+        {"input runs out", {KEY}, {T1, T2, T3}, {T1, KEY, T2, T3}},
+        {"mixed", {KEY, CLOSE}, {P1, T1, P2, T2}, {P1, T1, KEY, P2, T2, CLOSE}},
+    };
+    for (const auto& c : cases) {
+        for (auto m : c.input) host::detail::queueInput(m, host::VK_SPACE, 1);
+        for (auto m : c.posted) {
+            if (m >= T1) postFromThread(window, m);
+            else host::postMessage(window, m, 0, 0);
+        }
+        std::vector<std::uint32_t> order;
+        host::Message m;
+        while (host::peekMessage(m)) order.push_back(m.message);
+        EXPECT_EQ(order, c.order) << c.name;
+    }
+    // A thread that posts again after every message taken: the close box still comes next.
+    host::detail::queueInput(CLOSE, 0, 0);
+    postFromThread(window, T1);
     std::vector<std::uint32_t> order;
     host::Message m;
-    while (host::peekMessage(m)) order.push_back(m.message);
-    EXPECT_EQ(order, (std::vector<std::uint32_t>{host::WM_USER + 1, host::WM_USER + 2, host::WM_KEYDOWN}));
+    for (int i = 0; i < 3 && host::peekMessage(m); ++i) {
+        order.push_back(m.message);
+        postFromThread(window, T1);
+    }
+    EXPECT_EQ(order, (std::vector<std::uint32_t>{T1, CLOSE, T1}));
+    while (host::peekMessage(m)) {
+    }
+    // A key's character, posted when the key is translated, comes before the next key.
+    host::detail::queueInput(KEY, 'A', 1);
+    host::detail::queueInput(KEY, 'B', 1);
+    postFromThread(window, T1);
+    order.clear();
+    while (host::peekMessage(m)) {
+        order.push_back(m.message);
+        host::translateMessage(m);
+    }
+    EXPECT_EQ(order, (std::vector<std::uint32_t>{T1, KEY, host::WM_CHAR, KEY, host::WM_CHAR}));
 }
 
 TEST_F(Queue, KeyStateFollowsTakenKeyMessages) {

@@ -194,7 +194,7 @@ ProgramRun runProgramAt(const std::string& path, const std::map<std::string, std
 
 // The program reads its input from fd 3 and writes its trace to fd 4, two pipes of ours.
 LiveRun::LiveRun(const std::string& path, const std::map<std::string, std::string>& env, const std::string& script,
-                 std::int64_t runMs, int timeoutSeconds) {
+                 std::int64_t runMs, int timeoutSeconds, const std::vector<std::string>& args) {
     deadlineMs_ = steadyMs() + 1000LL * timeoutSeconds;
     run_.home = makeTempDir();
     auto vars = env;
@@ -203,6 +203,7 @@ LiveRun::LiveRun(const std::string& path, const std::map<std::string, std::strin
     std::vector<std::string> envStrings = runEnvironment(run_.home, "/dev/fd/4", vars);
     std::vector<char*> envp = pointers(envStrings);
     std::vector<std::string> argStrings{path};
+    argStrings.insert(argStrings.end(), args.begin(), args.end());
     std::vector<char*> argv = pointers(argStrings);
 
     int in[2], out[2];

@@ -57,7 +57,7 @@ class LiveRun {
     // Starts the program with `script` as its input so far and ZINDLE_RUN_MS at `runMs`; stopped
     // before its first frame.
     LiveRun(const std::string& path, const std::map<std::string, std::string>& env, const std::string& script,
-            std::int64_t runMs, int timeoutSeconds = 300);
+            std::int64_t runMs, int timeoutSeconds = 300, const std::vector<std::string>& args = {});
     ~LiveRun();
     LiveRun(const LiveRun&) = delete;
     LiveRun& operator=(const LiveRun&) = delete;

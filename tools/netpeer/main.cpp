@@ -18,6 +18,9 @@
 //   oversized       a message of 545 to 60000 bytes beside every key
 //   third-player    a second connection and a second player try to join the session; both must be
 //                   refused
+//   silent          plays its first 200 frames, then stays in the session and sends nothing more
+//   pausing         once its first 100 frames are played, pauses for good: "paused" every 80 ms
+//   stray-table     a valid 520-byte "rnd" of another table beside every key, in the middle of play
 // The run ends when the game leaves the session, after the end handshake, or after --seconds
 // (default 60); the report file gets one line saying how.
 #include <chrono>
@@ -87,6 +90,18 @@ public:
         const auto end = Clock::now() + std::chrono::seconds(o_.seconds);
         while (Clock::now() < end) {
             event_.waitFor(2);
+            if (mute_) {
+                // Still in the session, but nothing of what the game says is answered.
+                std::vector<std::uint8_t> m;
+                DpId from = 0;
+                while (receive(m, from))
+                    if (from == host::DPID_SYSMSG && !systemMessage(m)) return finish("the game left", 0);
+                if (o_.mode == "pausing" && Clock::now() - lastSend_ >= std::chrono::milliseconds(80)) {
+                    send(word("paused"));
+                    lastSend_ = Clock::now();
+                }
+                continue;
+            }
             std::vector<std::uint8_t> m;
             DpId from = 0;
             while (receive(m, from)) {
@@ -205,7 +220,7 @@ private:
             const auto frame = static_cast<std::int32_t>(u32At(m, 8)) / 256;
             lastGameKey_ = Clock::now();
             // Our input travels as many frames ahead as the head wait sent.
-            while (sentFrame_ < frame + kHeadKeys) sendKey();
+            while (!mute_ && sentFrame_ < frame + kHeadKeys) sendKey();
         }
         return true;
     }
@@ -215,7 +230,7 @@ private:
         ++rounds_;
         sentFrame_ = 0;
         lastGameKey_ = Clock::now();
-        for (int i = 0; i < kHeadKeys; ++i) sendKey();
+        for (int i = 0; i < kHeadKeys && !mute_; ++i) sendKey();
     }
 
     void tick() {
@@ -257,10 +272,18 @@ private:
     }
 
     void sendKey() {
+        if (mute_) return;
         ++sentFrame_;
         ++keys_;
         send(keyMessage(sentFrame_ * 256 + randomCode()));
         misbehave();
+        // Frames played in all rounds so far: the silent and pausing modes stop here for good.
+        ++framesPlayed_;
+        if ((o_.mode == "silent" && framesPlayed_ >= 200) || (o_.mode == "pausing" && framesPlayed_ >= 100)) {
+            mute_ = true;
+            if (o_.mode == "pausing") send(word("paused"));
+            lastSend_ = Clock::now();
+        }
     }
 
     std::vector<std::uint8_t> oversized() {
@@ -295,6 +318,11 @@ private:
             bad(keyMessage((f + 20 + static_cast<std::int32_t>(random_() % 100000)) * 256 + 1));
         } else if (mode == "oversized") {
             bad(oversized());
+        } else if (mode == "stray-table") {
+            std::int16_t stray[256];
+            for (auto& v : stray) v = static_cast<std::int16_t>(random_() % 32768);
+            send(withPayload("rnd", stray, sizeof stray));
+            ++strays_;
         } else if (mode == "negative-table" && !o_.host) {
             for (auto& v : table_) v = static_cast<std::int16_t>(-1 - static_cast<int>(random_() % 32768));
             send(withPayload("rnd", table_, sizeof table_));
@@ -307,8 +335,8 @@ private:
 
     int finish(const char* how, int code) {
         char line[512];
-        std::snprintf(line, sizeof line, "netpeer: %s, %s, %d rounds, %d keys, %d bad%s", o_.mode.c_str(), how,
-                      rounds_, keys_, bad_, o_.mode == "third-player" ? ((!thirdTried_ ? ", third not tried" : thirdRefused_ ? ", third refused" : ", third let in") + thirdResults_).c_str() : "");
+        std::snprintf(line, sizeof line, "netpeer: %s, %s, %d rounds, %d keys, %d bad, %d stray tables%s",
+                      o_.mode.c_str(), how, rounds_, keys_, bad_, strays_, o_.mode == "third-player" ? ((!thirdTried_ ? ", third not tried" : thirdRefused_ ? ", third refused" : ", third let in") + thirdResults_).c_str() : "");
         std::printf("%s\n", line);
         if (!o_.report.empty()) std::ofstream(o_.report) << line << "\n";
         return o_.mode == "third-player" && !thirdRefused_ ? 1 : code;
@@ -323,7 +351,8 @@ private:
     std::int16_t table_[256] = {};
     std::int32_t sentFrame_ = 0;
     Clock::time_point lastSend_{}, lastGameKey_{};
-    int rounds_ = 0, keys_ = 0, bad_ = 0;
+    int rounds_ = 0, keys_ = 0, bad_ = 0, strays_ = 0, framesPlayed_ = 0;
+    bool mute_ = false;  // silent or pausing for good: the game's words go unanswered
     bool flooded_ = false, thirdTried_ = false, thirdRefused_ = false;
     std::string thirdResults_;
 };
@@ -356,7 +385,8 @@ int main(int argc, char** argv) {
         }
     }
     static const char* const kModes[] = {"honest", "negative-table", "short",     "long",     "bad-codes",
-                                         "past-frames", "far-future", "flood", "oversized", "third-player"};
+                                         "past-frames", "far-future", "flood", "oversized", "third-player",
+                                         "silent", "pausing", "stray-table"};
     bool known = false;
     for (const char* m : kModes) known = known || o.mode == m;
     if (!roleGiven || !known || o.seconds <= 0) {

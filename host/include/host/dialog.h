@@ -33,6 +33,9 @@ std::string getDlgItemText(WindowHandle dialog, int id);
 // that runs restarts it with the new period.
 bool setTimer(WindowHandle dialog, WParam id, std::uint32_t milliseconds);
 bool killTimer(WindowHandle dialog, WParam id);
+// Called at every step of the modal loop of every dialog and message box (none when 0): the
+// program's own work that must go on while one is open.
+void setModalStepHook(void (*hook)());
 // Fills a list box and selects entry `selected` (none when out of range); getDlgItemText then reads
 // the selected entry's text, empty when none is selected.
 bool setDlgListItems(WindowHandle dialog, int id, const std::vector<std::string>& items, int selected);

@@ -47,6 +47,7 @@ struct MenuTemplate {
 enum class ControlKind : std::uint8_t { PushButton, DefPushButton, RadioButton, CheckBox, GroupBox, Text, Icon, Bitmap, Edit, ListBox };
 inline constexpr std::uint32_t WS_GROUP = 0x00020000u;  // starts a group of radio buttons
 inline constexpr std::uint32_t WS_DISABLED = 0x08000000u;
+inline constexpr std::uint32_t SS_CENTER = 0x00000001u;  // a static text centred in its box
 struct ControlTemplate {
     ControlKind kind;
     int id;            // -1 for static controls

@@ -92,8 +92,10 @@ WindowHandle findWindow(const std::string& className, const std::string& caption
 // Brings a window (ours or one that findWindow gave) to the front and gives it the focus.
 bool setForegroundWindow(WindowHandle window);
 
-// Takes (or looks at) one message: posted messages first, then input. With nothing queued it gives
-// the processor back for at most a millisecond and returns false.
+// Takes (or looks at) one message: posted messages first, then input; but right after a message
+// posted by another thread was taken, waiting input goes first once, so such a stream never
+// starves the input.
+// With nothing queued it gives the processor back for at most a millisecond and returns false.
 bool peekMessage(Message& out, Peek mode = Peek::Remove);
 // Waits until a message arrives and takes it; false when it was WM_QUIT.
 bool getMessage(Message& out);
