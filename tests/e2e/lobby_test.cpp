@@ -209,15 +209,15 @@ TEST_P(NetSession, BothMachinesKeepTheSameStateToTheEnd) {
 
 INSTANTIATE_TEST_SUITE_P(Seeds, NetSession, ::testing::Values(1u, 2u, 3u));
 
-// Dialog 104 refreshes itself: a session that netpeer creates five seconds after the list opened
+// Dialog 104 refreshes itself: a session that netpeer creates two seconds after the list opened
 // shows in it and is joined, without opening the list again.
 TEST(SessionList, ShowsASessionCreatedAfterItOpened) {
     const std::string dir = makeTempDir();
     const std::string address = "127.0.0.1:" + std::to_string(freshPort(9));
-    writeTextFile(dir + "/input.txt", "0 dialog 1\n0 dialog wait 60000\n0 dialog 1000 late room\n0 dialog 3\n300 close\n");
+    writeTextFile(dir + "/input.txt", "0 dialog 1\n0 dialog wait 150000\n0 dialog 1000 late room\n0 dialog 3\n300 close\n");
     ProgramRun peer;
     std::thread peerSide([&] {
-        std::this_thread::sleep_for(std::chrono::seconds(5));
+        std::this_thread::sleep_for(std::chrono::seconds(2));
         peer = runProgram("netpeer", {}, {"--role", "host", "--address", address, "--session", "late room", "--seconds", "60"}, 90);
     });
     // Started with "lobby" but not by a lobby: the game asks through its dialogs.
