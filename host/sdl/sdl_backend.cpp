@@ -85,9 +85,8 @@ bool SdlBackend::openWindow(const WindowClass& windowClass, const std::string& c
         window_ = nullptr;
         return false;
     }
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
-    SDL_RenderPresent(renderer_);
+    // Nothing is presented before the program's first frame: a present of its own would only delay
+    // that frame.
     return true;
 }
 
