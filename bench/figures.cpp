@@ -18,6 +18,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <sstream>
 #include <thread>
@@ -313,7 +314,7 @@ void printFigures() {
     const char* floorName = "raw floor (keep, 600 keyed, 2x stretch)";
 
     ScriptedRun attract;
-    row("CPU per frame, headless attract cycle", attract.frameMs("title", "", 60000), "ms", floorName, floorMs, 1.25);
+    row("CPU per frame, headless attract cycle", attract.frameMs("title", "", 60000), "ms", floorName, floorMs, 0.5);
     row("CPU per frame, headless title", attract.frameMs("title", "title out", 0), "ms", floorName, floorMs, 1.25);
     ScriptedRun vsCpu;
     if (vsCpu.answer("top", {{4, VK_SPACE}}) && vsCpu.answer("select play", {{5, VK_SPACE}}) &&
@@ -331,35 +332,121 @@ void printFigures() {
     }
     TempDir dir;
     const std::vector<std::string> minimal{"/proc/self/exe", "--minimal-sdl-loop"};
-    // The three programs run at once, so the machine's load is the same for each.
-    const Env gameEnv = sdlEnv(display, dir.path + "/game"), frontEnv = sdlEnv(display, dir.path + "/front");
-    const Env minimalEnv{{"DISPLAY", display.name}};
-    const pid_t game = spawn({kBin + "/zindra"}, gameEnv), front = spawn({kBin + "/frontend"}, frontEnv),
-                loop = spawn(minimal, minimalEnv);
-    std::this_thread::sleep_for(std::chrono::seconds(6));  // past the start-up and the front end's logo
-    const double g0 = cpuSoFar(game), f0 = cpuSoFar(front), m0 = cpuSoFar(loop);
-    const auto t0 = Clock::now();
-    std::this_thread::sleep_for(std::chrono::seconds(12));
-    const double wall = std::chrono::duration<double>(Clock::now() - t0).count();
-    const double gameShare = 100 * (cpuSoFar(game) - g0) / wall, frontShare = 100 * (cpuSoFar(front) - f0) / wall,
-                 loopShare = 100 * (cpuSoFar(loop) - m0) / wall;
-    stop(game);
-    stop(front);
-    stop(loop);
     const char* loopName = "minimal SDL loop (80 ms, WaitEvent)";
-    row("real-time game under SDL, attract cycle", gameShare, "%", loopName, loopShare, 1.0);
-    row("front end idle on its menu", frontShare, "%", loopName, loopShare, 0.5);
-
-    double gameFirst = INFINITY, loopFirst = INFINITY;
-    for (int i = 0; i < 5; ++i) {  // the least of five each, taken in turns: start-up times vary most
-        Env traced = gameEnv;
-        traced["ZINDLE_TRACE"] = "";
-        gameFirst = std::min(gameFirst, secondsToFirstPicture({kBin + "/zindra"}, traced, dir.path + "/game.trace"));
-        std::vector<std::string> args = minimal;
-        args.push_back(dir.path + "/loop.trace");
-        loopFirst = std::min(loopFirst, secondsToFirstPicture(args, minimalEnv, dir.path + "/loop.trace"));
+    // Every program a player leaves running runs at once beside the minimal loop, so the machine's
+    // load is the same for each; each figure is its share over a stretch of wall time against the
+    // loop's share over the same stretch.
+    Env gameEnv = sdlEnv(display, dir.path + "/game"), frontEnv = sdlEnv(display, dir.path + "/front");
+    Env pauseEnv = sdlEnv(display, dir.path + "/pause"), waitEnv = sdlEnv(display, dir.path + "/wait");
+    Env matchEnv = sdlEnv(display, dir.path + "/match");
+    gameEnv["ZINDLE_TRACE"] = dir.path + "/game.trace";
+    pauseEnv["ZINDLE_TRACE"] = dir.path + "/pause.trace";
+    const int port = 20000 + getpid() % 20000;
+    const std::string waitAddress = "127.0.0.1:" + std::to_string(port), matchAddress = "127.0.0.1:" + std::to_string(port + 1);
+    for (auto* env : {&waitEnv, &matchEnv}) (*env)["ZINDLE_LOBBY"] = "create";
+    waitEnv["ZINDLE_LOBBY_ADDRESS"] = waitAddress;
+    waitEnv["ZINDLE_TRACE"] = dir.path + "/wait.trace";
+    matchEnv["ZINDLE_LOBBY_ADDRESS"] = matchAddress;
+    matchEnv["ZINDLE_TRACE"] = dir.path + "/match.trace";
+    const Env minimalEnv{{"DISPLAY", display.name}};
+    const auto t0 = Clock::now();
+    const pid_t game = spawn({kBin + "/zindra"}, gameEnv), front = spawn({kBin + "/frontend"}, frontEnv),
+                paused = spawn({kBin + "/zindra"}, pauseEnv), waiting = spawn({kBin + "/zindra", "lobby"}, waitEnv),
+                match = spawn({kBin + "/zindra", "lobby"}, matchEnv), loop = spawn(minimal, minimalEnv);
+    const auto at = [&](double seconds) { std::this_thread::sleep_until(t0 + std::chrono::duration<double>(seconds)); };
+    at(1);
+    // The second machine of the match, playing the protocol with random input.
+    const pid_t peer = spawn({kBin + "/netpeer", "--role", "join", "--address", matchAddress, "--seconds", "60"}, {});
+    // The player presses Esc once the title screen shows: the game pauses, and stays so.
+    const auto traceHas = [&](const std::string& name, const std::string& text) {
+        std::ifstream in(dir.path + "/" + name);
+        const std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        return all.find(text) != std::string::npos;
+    };
+    for (int i = 0; i < 400 && !traceHas("pause.trace", "log flow: title"); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    for (int tries = 0; tries < 3 && !traceHas("pause.trace", "enter Pause Proc"); ++tries) {
+        waitCpuSeconds(spawn({"/usr/bin/xdotool", "search", "--sync", "--all", "--onlyvisible", "--pid", std::to_string(paused), "",
+                              "windowfocus", "--sync", "key", "Escape"},
+                             minimalEnv));
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
     }
-    row("exec to first picture, SDL", gameFirst, "s", "minimal SDL program", loopFirst, 1.1);
+    // The share of each program over [from, to] seconds of the run, sampled as the run goes.
+    struct Stretch {
+        const char* figure;
+        pid_t pid;
+        double from, to, goal;
+        double cpu0 = 0, cpu1 = 0, loop0 = 0, loop1 = 0;
+    };
+    std::vector<Stretch> stretches{
+        {"real-time game under SDL, title and play", game, 6, 42, 1.0},
+        {"front end idle on its menu", front, 6, 42, 0.5},
+        {"paused game (Esc on the title)", paused, 6, 16, 0.5},
+        {"network host waiting for its peer", waiting, 5, 15, 1.0},
+        {"network match in progress (host)", match, 5, 13, 1.0},
+    };
+    std::vector<std::pair<double, std::function<void()>>> samples;
+    for (auto& st : stretches) {
+        samples.emplace_back(st.from, [&st, loop] { st.cpu0 = cpuSoFar(st.pid), st.loop0 = cpuSoFar(loop); });
+        samples.emplace_back(st.to, [&st, loop] { st.cpu1 = cpuSoFar(st.pid), st.loop1 = cpuSoFar(loop); });
+    }
+    std::stable_sort(samples.begin(), samples.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (auto& [when, take] : samples) {
+        at(when);
+        take();
+    }
+    for (pid_t pid : {game, front, paused, waiting, match, loop, peer}) stop(pid);
+    // Each stretch counts only when the program was in the state it is named after all along.
+    const auto roundAt = [&](double seconds) {  // the match's first round was still being played then
+        std::ifstream in(dir.path + "/match.trace");
+        std::int64_t first = -1, last = -1;
+        for (std::string line; std::getline(in, line);) {
+            if (line.find(" log net: round 1 frame ") == std::string::npos) continue;
+            const std::int64_t ms = std::atoll(line.c_str());
+            if (first < 0) first = ms;
+            last = ms;
+        }
+        return first >= 0 && last >= seconds * 1000;
+    };
+    const bool valid[] = {traceHas("game.trace", "log flow: puzzle demo"), true,
+                          traceHas("pause.trace", "enter Pause Proc") && !traceHas("pause.trace", "after resAll"),
+                          !traceHas("wait.trace", "log net: round"), roundAt(stretches[4].to)};
+    for (std::size_t i = 0; i < stretches.size(); ++i) {
+        const Stretch& st = stretches[i];
+        const double wall = st.to - st.from;
+        const double share = valid[i] ? 100 * (st.cpu1 - st.cpu0) / wall : NAN;
+        row(st.figure, share, "%", loopName, 100 * (st.loop1 - st.loop0) / wall, st.goal);
+    }
+
+    // Start-up: the game and the minimal program in turns, each to the first picture it has shown;
+    // the median of the pairs' ratios.
+    Env traced = gameEnv;
+    traced.erase("ZINDLE_LOBBY");
+    traced["ZINDLE_TRACE"] = "";
+    std::vector<double> ratios, gameTimes, loopTimes;
+    std::vector<std::string> loopArgs = minimal;
+    loopArgs.push_back(dir.path + "/loop.trace");
+    secondsToFirstPicture({kBin + "/zindra"}, traced, dir.path + "/first.trace");  // warm-up, not counted
+    for (int i = 0; i < 11; ++i) {
+        const bool gameFirst = i % 2 == 0;
+        double g = NAN, l = NAN;
+        if (!gameFirst) l = secondsToFirstPicture(loopArgs, minimalEnv, dir.path + "/loop.trace");
+        g = secondsToFirstPicture({kBin + "/zindra"}, traced, dir.path + "/first.trace");
+        if (gameFirst) l = secondsToFirstPicture(loopArgs, minimalEnv, dir.path + "/loop.trace");
+        if (std::isnan(g) || std::isnan(l)) continue;
+        gameTimes.push_back(g);
+        loopTimes.push_back(l);
+        ratios.push_back(g / l);
+    }
+    const auto median = [](std::vector<double> v) {
+        if (v.empty()) return double(NAN);
+        std::sort(v.begin(), v.end());
+        return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+    };
+    const double ratio = median(ratios);
+    std::printf("%-44s %9.3f %-5s %-36s %9.3f %-5s %6.2f  <= %.2f  %s\n", "exec to first picture, SDL (median of pairs)",
+                median(gameTimes), "s", "minimal SDL program", median(loopTimes), "s", ratio, 1.1,
+                std::isnan(ratio) ? "n/a" : ratio <= 1.1 ? "met" : "NOT MET");
+    std::fflush(stdout);
 }
 
 int minimalSdlLoop(const char* traceFile) {

@@ -1,6 +1,9 @@
 #include "platform/pictures.h"
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
@@ -71,9 +74,18 @@ int refuse(const std::string& path) {
     return 0;
 }
 
+// One read at the offset, of just these bytes: the bank is read at scattered places (every
+// picture's header when it is opened), where a seek and a buffered read would cost two calls each.
 bool readAt(std::uint32_t offset, std::uint8_t* into, std::size_t bytes) {
-    if (!pictureFile || std::fseek(pictureFile, static_cast<long>(offset), SEEK_SET) != 0) return false;
-    return std::fread(into, 1, bytes, pictureFile) == bytes;
+    if (!pictureFile) return false;
+    const int fd = fileno(pictureFile);
+    for (std::size_t done = 0; done < bytes;) {
+        const ssize_t n = ::pread(fd, into + done, bytes - done, static_cast<off_t>(offset + done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
 }
 
 void makeSprite(int j, const std::uint8_t* bmp) {

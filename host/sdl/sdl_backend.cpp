@@ -85,9 +85,8 @@ bool SdlBackend::openWindow(const WindowClass& windowClass, const std::string& c
         window_ = nullptr;
         return false;
     }
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
-    SDL_RenderPresent(renderer_);
+    // Nothing is presented before the program's first frame: a present of its own would only delay
+    // that frame.
     return true;
 }
 
@@ -146,13 +145,21 @@ void SdlBackend::onClockRead() {
 
 void SdlBackend::pumpEvents() {
     lastPump_ = SDL_GetTicks64();
+    // The display's events are read at most once a millisecond: each reading costs system calls,
+    // and a loop that polls faster than that would find nothing new. What is queued already (events
+    // pushed from other threads among them) is taken at every pump.
+    if (lastPump_ != lastDisplayRead_) {
+        lastDisplayRead_ = lastPump_;
+        SDL_PumpEvents();
+    }
     SDL_Event e;
-    while (SDL_PollEvent(&e)) handle(e);
+    while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) handle(e);
     pumpCommonEvents();
     renderUi();
 }
 
 void SdlBackend::handle(const SDL_Event& e) {
+    if (uiActive()) menuRedraws_ = kMenuSettleFrames;  // the menu may look different after it
     if (uiEvent(e)) return;
     switch (e.type) {
     case SDL_QUIT:
@@ -297,11 +304,23 @@ SDL_Point SdlBackend::windowToPicture(int x, int y) const {
 
 void SdlBackend::showPicture() {
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
-    if (texture_) {
-        const SDL_Rect pic = pictureRect();
-        SDL_RenderCopy(renderer_, texture_, nullptr, &pic);
+    if (!texture_) {
+        SDL_RenderClear(renderer_);
+        return;
     }
+    // Only the black bars around the picture are filled, not the whole window under it: a present
+    // then costs the picture's pixels once.
+    int ow = 640, oh = 480;
+    SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+    const SDL_Rect pic = pictureRect();
+    const SDL_Rect bars[] = {{0, 0, ow, pic.y},
+                             {0, pic.y + pic.h, ow, oh - pic.y - pic.h},
+                             {0, pic.y, pic.x, pic.h},
+                             {pic.x + pic.w, pic.y, ow - pic.x - pic.w, pic.h}};
+    for (const SDL_Rect& bar : bars) {
+        if (bar.w > 0 && bar.h > 0) SDL_RenderFillRect(renderer_, &bar);
+    }
+    SDL_RenderCopy(renderer_, texture_, nullptr, &pic);
 }
 
 bool SdlBackend::intoTexture(const std::uint16_t* pixels, int width, int height) {
@@ -320,16 +339,18 @@ bool SdlBackend::intoTexture(const std::uint16_t* pixels, int width, int height)
 void SdlBackend::present(const std::uint16_t* pixels, int width, int height) {
     ++frames_;
     if (!renderer_ || !pixels) return;
-    traceFrame(frames_, pixels, width, height);  // where a trace is read: start-up timing
-    if (!intoTexture(pixels, width, height)) return;
-    showPicture();
-    SDL_RenderPresent(renderer_);
+    if (intoTexture(pixels, width, height)) {
+        showPicture();
+        SDL_RenderPresent(renderer_);
+    }
+    traceFrame(frames_, pixels, width, height);  // once it is shown: where a trace is read, start-up timing
 }
 
 void SdlBackend::paintWindow(const std::uint16_t* pixels, int width, int height) {
     if (!intoTexture(pixels, width, height)) return;
     if (uiMode_) {
         lastUiFrame_ = 0;  // the menu draws the picture under itself, at once
+        menuRedraws_ = std::max(menuRedraws_, 1);
         renderUi();
         return;
     }

@@ -108,6 +108,12 @@ private:
     std::vector<const DialogState*> openDialogs_;  // the open dialogs and boxes, the one in front last
     std::bitset<SDL_NUM_SCANCODES> menuHeldKeys_;  // pressed while a menu was open: their release is the menu's too
     std::uint64_t lastUiFrame_ = 0;
+    // Menu frames still to draw: the menu bar is drawn again only after something that can change
+    // it (an event, a change of the menu, the picture repainted) and while one of its menus is open.
+    static constexpr int kMenuSettleFrames = 3;
+    int menuRedraws_ = 0;
+    bool menuOpen_ = false;
+    std::uint64_t lastDisplayRead_ = ~0ull;  // when the display's events were last read
     int uiSettle_ = 0;  // dialog frames still to draw after an interface event
     std::int64_t framesAtDialogDraw_ = -1;
     std::uint64_t dialogSignature_ = 0, lastDialogDraw_ = 0;

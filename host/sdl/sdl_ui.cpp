@@ -354,9 +354,12 @@ void SdlBackend::renderUi() {
     if (!menu_ || !openDialogs_.empty() || !renderer_) return;
     const std::uint64_t now = SDL_GetTicks64();
     if (now - lastUiFrame_ < kFrameMs) return;
+    if (menuRedraws_ == 0 && !menuOpen_) return;  // nothing can have changed on it
+    if (menuRedraws_ > 0) --menuRedraws_;
     lastUiFrame_ = now;
     enterUi();
     drawPictureAndMenu(true);
+    menuOpen_ = ImGui::IsPopupOpen("", ImGuiPopupFlags_AnyPopup);
     ImGui::Render();
     ImGui_ImplSDLRenderer_RenderDrawData(ImGui::GetDrawData());
     SDL_RenderPresent(renderer_);
@@ -372,7 +375,9 @@ void SdlBackend::menuChanged(const MenuModel* menu, bool attached) {
             buildDialogFonts();
         }
         lastUiFrame_ = 0;
+        menuRedraws_ = kMenuSettleFrames;
     } else {
+        menuOpen_ = false;
         menuHeldKeys_.reset();
         leaveUi();
     }

@@ -1,13 +1,16 @@
 #include "window_finder.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
+#include <ctime>
 
 #include "backend.h"
 #include "host/system.h"
@@ -21,6 +24,16 @@ constexpr std::size_t kMaxRequest = 512;
 int listener = -1;
 std::string socketPath;
 std::string ownCaption;
+// The coarse clock's reading when the listener was last looked at. Reading it is no system call;
+// it moves every few milliseconds, and the listener is looked at once each time it has moved, so
+// a pump that finds nothing to do costs no system call and a finder waits a few milliseconds at most.
+std::int64_t lookedAt = -1;
+
+std::int64_t coarseNow() {
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC_COARSE, &t);
+    return static_cast<std::int64_t>(t.tv_sec) * 1000000000 + t.tv_nsec;
+}
 
 bool addressFor(const std::string& className, sockaddr_un& address, std::string& path) {
     path = homeDirectory() + "/" + className + ".window";
@@ -121,6 +134,11 @@ void listenForFinders(const std::string& className, const std::string& caption) 
 
 void answerFinders() {
     if (listener < 0) return;
+    const std::int64_t now = coarseNow();
+    if (now == lookedAt) return;
+    lookedAt = now;
+    pollfd ready{listener, POLLIN, 0};
+    if (::poll(&ready, 1, 0) <= 0 || !(ready.revents & POLLIN)) return;
     for (;;) {
         const int fd = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
         if (fd < 0) return;
@@ -136,6 +154,7 @@ void stopListening() {
     ::close(listener);
     ::unlink(socketPath.c_str());
     listener = -1;
+    lookedAt = -1;
     socketPath.clear();
 }
 

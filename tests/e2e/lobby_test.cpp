@@ -180,8 +180,9 @@ TEST_P(NetSession, BothMachinesKeepTheSameStateToTheEnd) {
     // The joiner plays (and continues) on the keyboard until its frame 2500, then leaves its keys
     // alone, so the host, who plays on the joystick, loses the match in play and its count-down runs
     // out. The joiner's frames count from the session's start; the host's also count its waiting
-    // screen, which lasts as long as the joiner takes to arrive, so its script reaches further.
-    constexpr int kJoinerPlays = 2500, kJoinerCloses = 9000, kHostPlays = 12000, kHostCloses = 12000;
+    // screen, which lasts as long as the joiner takes to arrive (thousands of frames of its virtual
+    // clock while the joiner starts), so its script reaches much further.
+    constexpr int kJoinerPlays = 2500, kJoinerCloses = 9000, kHostPlays = 40000, kHostCloses = 40000;
     writeTextFile(dir + "/join_input.txt", keyboardPlay(random, kJoinerPlays) + pauseAt(450 + static_cast<int>(random() % 200)) +
                                                std::to_string(kJoinerCloses) + " close\n");
     writeTextFile(dir + "/host_input.txt", joystickPlay(random, kHostPlays) + pauseAt(1500 + static_cast<int>(random() % 300)) +

@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
 #include <thread>
 #include <vector>
 
 #include "host/keys.h"
 #include "host/window.h"
 #include "queue.h"
+#include "window_finder.h"
 
 namespace {
 
@@ -157,4 +162,26 @@ TEST_F(Queue, TranslatedKeysGiveTheirCharacters) {
         while (host::peekMessage(m)) {
         }
     }
+}
+
+// Another program asking for the main window is answered by the pumps of a program that only waits
+// (an answer that does not come before the asker's own time limit counts as none).
+TEST(Finder, AWaitingProgramAnswersAnotherAtOnce) {
+    char home[] = "/tmp/zindle-finder-XXXXXX";
+    ASSERT_NE(mkdtemp(home), nullptr);
+    setenv("ZINDLE_HOME", home, 1);
+    host::detail::resetWindowState();
+    ASSERT_TRUE(host::registerClass({"ZE2Start", recordingProc, 0, 0, ""}));
+    ASSERT_NE(host::createWindow("ZE2Start", "Zindle", host::WS_POPUP, 0, 0, 640, 480), 0u);
+    struct Case { const char* caption; bool raise; bool answer; };
+    for (const Case c : {Case{"Zindle", false, true}, Case{"Other", false, false}, Case{"Zindle", true, true}}) {
+        std::atomic<int> answer{-1};
+        std::thread asker([&] { answer = host::detail::askWindow("ZE2Start", c.caption, c.raise); });
+        host::Message m;
+        while (answer < 0) host::peekMessage(m, host::Peek::NoRemove);
+        asker.join();
+        EXPECT_EQ(answer, c.answer) << c.caption;
+    }
+    host::detail::resetWindowState();
+    std::filesystem::remove_all(home);
 }
