@@ -664,11 +664,13 @@ private:
             searchApplication_ = application;
             found_.clear();
         }
-        ++searchRound_;
         const std::uint32_t waitMs = standing ? std::min(timeoutMs, kRefreshWaitMs) : timeoutMs;
-        const int sendsNow = standing ? 1 : kSearchSends;
+        // Refreshes that come quicker than kMinResendMs take answers without searching again, so a
+        // list cannot search more often than the sessions answer.
+        const int sendsNow = !standing ? kSearchSends : start - lastSend_ >= std::chrono::milliseconds(kMinResendMs) ? 1 : 0;
+        if (sendsNow > 0) ++searchRound_;
         const auto deadline = start + std::chrono::milliseconds(waitMs);
-        const auto sendEvery = std::chrono::milliseconds(std::max<std::uint32_t>(waitMs / sendsNow, 1));
+        const auto sendEvery = std::chrono::milliseconds(std::max<std::uint32_t>(waitMs / std::max(sendsNow, 1), 1));
         bool answered = takeAnswers(oneHost);
         int sends = 0;
         while (!(oneHost && answered) && clock::now() < deadline) {
@@ -689,6 +691,7 @@ private:
     }
 
     void sendSearch() {
+        lastSend_ = std::chrono::steady_clock::now();
         const std::vector<std::uint8_t> query = searchDatagram(searchNonce_, searchApplication_);
         for (const ENetAddress& t : searchTargets_) {
             sockaddr_in to{};
@@ -848,11 +851,12 @@ private:
     // The open search (see search()).
     static constexpr std::uint32_t kStandingSearchMs = 10000;
     static constexpr std::uint32_t kRefreshWaitMs = 100;
+    static constexpr std::uint32_t kMinResendMs = 250;
     int searchFd_ = -1;
     Nonce searchNonce_;
     std::vector<ENetAddress> searchTargets_;
     Guid searchApplication_{};
-    std::chrono::steady_clock::time_point lastSearch_;
+    std::chrono::steady_clock::time_point lastSearch_, lastSend_;
     unsigned searchRound_ = 0;
     std::chrono::steady_clock::time_point answerWindow_;
     int answersInWindow_ = 0;

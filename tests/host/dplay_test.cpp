@@ -328,13 +328,18 @@ TEST(SessionSearch, ASessionOnTheLocalNetworkIsFoundAndJoined) {
 TEST(SessionSearch, RefreshesFollowSessionsThatOpenAndClose) {
     const int port = freshPort();
     auto joiner = connected(":" + std::to_string(port));
+    // Refreshes a little apart, as the dialog's are (a search goes out at most every 250 ms).
+    const auto refresh = [&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        return searchAt(*joiner);
+    };
     EXPECT_TRUE(searchAt(*joiner).empty());
     auto host = hostAt(port, "room");
-    ASSERT_EQ(searchAt(*joiner).size(), 1u);
-    ASSERT_EQ(searchAt(*joiner).size(), 1u);
+    ASSERT_EQ(refresh().size(), 1u);
+    ASSERT_EQ(refresh().size(), 1u);
     host->close();
-    searchAt(*joiner);
-    EXPECT_TRUE(searchAt(*joiner).empty());
+    refresh();
+    EXPECT_TRUE(refresh().empty());
 }
 
 // The session answers only a well-formed search of its own game, with one answer no longer than
