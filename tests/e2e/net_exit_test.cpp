@@ -72,6 +72,8 @@ TEST_P(ReturnToDemonstration, LeavesTheMatchAndThePeerEndsInOrder) {
     const std::string address = "127.0.0.1:" + std::to_string(portFor(hostLeaves ? 1 : 2));
     writeTextFile(dir + "/other.txt", "");
     auto other = startGame(!hostLeaves, address, dir + "/other.txt");
+    // A joiner looks for the host on its virtual clock: the session must be there first.
+    if (!hostLeaves) ASSERT_TRUE(traceShows(other.tracePath, "log lobby finish"));
     // The leaver's frames count its waiting screen too, so it is told what to do once it is in the match.
     constexpr std::int64_t kLimitMs = 4000000000;
     LiveRun leaver(binDir() + "/zindra", {{"ZINDLE_LOBBY", hostLeaves ? "create" : "join"}, {"ZINDLE_LOBBY_ADDRESS", address}},
@@ -178,15 +180,40 @@ TEST(AboutBoxInAPause, KeepsThePeerWaiting) {
     const std::string dir = makeTempDir();
     const std::string address = "127.0.0.1:" + std::to_string(portFor(6));
     writeTextFile(dir + "/host.txt", "");
-    writeTextFile(dir + "/join.txt", "400 key 27 down\n400 key 27 up\n400 menu 40031\n400 dialog wait 1500000\n400 dialog 1\n");
     auto host = startGame(true, address, dir + "/host.txt");
-    const ProgramRun join = runProgram("zindra", {{"ZINDLE_LOBBY", "join"}, {"ZINDLE_LOBBY_ADDRESS", address},
-                                                  {"ZINDLE_INPUT", dir + "/join.txt"}, {"ZINDLE_RUN_MS", "3000000"}},
-                                       {"lobby"}, 120);
+    // The joiner looks for the host on its virtual clock: the session must be there first.
+    ASSERT_TRUE(traceShows(host.tracePath, "log lobby finish"));
+    // The joiner's frames count its waiting screen too, so it is told what to do once it is in the
+    // match: Esc, About, the box read for 1,500 s, OK; its run ends 100 s after that.
+    constexpr std::int64_t kLimitMs = 4000000000;
+    LiveRun join(binDir() + "/zindra", {{"ZINDLE_LOBBY", "join"}, {"ZINDLE_LOBBY_ADDRESS", address}}, "", kLimitMs, 120,
+                 {"lobby"});
+    int frame = -1;
+    std::int64_t nowMs = 0, endMs = kLimitMs;
+    bool inMatch = false;
+    std::vector<std::string> lines;
+    while (!inMatch && join.toNextStop(lines)) {
+        for (const auto& l : lines) {
+            const auto space = l.find(' ');
+            nowMs = std::stoll(l.substr(0, space));
+            if (l.compare(space + 1, 6, "frame ") == 0) frame = std::stoi(l.substr(space + 7));
+            inMatch = inMatch || l.find("log net: round 1 frame 60 ") != std::string::npos;
+        }
+        lines.clear();
+        if (inMatch) {
+            const std::string f = std::to_string(frame + 1);
+            join.send(f + " key 27 down\n" + f + " key 27 up\n" + f + " menu 40031\n" + f + " dialog wait 1500000\n" + f +
+                      " dialog 1\n");
+            endMs = nowMs + 1600000;
+        }
+        join.resume(endMs);
+    }
+    ASSERT_TRUE(inMatch);
+    const ProgramRun joinRun = join.finish(endMs);
     const ProgramRun hostRun = waitForProgram(host, 60);
-    EXPECT_EQ(join.exitCode, 0);
-    EXPECT_TRUE(join.hasLine("dialog 106") || join.hasLine("dialog 113"));
-    EXPECT_FALSE(join.hasLine(box(kLeftText)));
+    EXPECT_EQ(joinRun.exitCode, 0);
+    EXPECT_TRUE(joinRun.hasLine("dialog 106") || joinRun.hasLine("dialog 113"));
+    EXPECT_FALSE(joinRun.hasLine(box(kLeftText)));
     EXPECT_GE(lineIndex(hostRun.trace, "log enter Pause Proc"), 0);
     EXPECT_FALSE(hostRun.hasLine(box(kLeftText)));
     EXPECT_FALSE(hostRun.hasLine("log peer silent"));
