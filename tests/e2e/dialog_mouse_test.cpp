@@ -15,13 +15,6 @@
 
 namespace {
 
-std::string readAll(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 // How often a trace line (kind and fields) is in the trace so far.
 int traceCount(const RunningProgram& p, const std::string& line) {
     const std::string text = readAll(p.tracePath), wanted = " " + line + "\n";

@@ -16,13 +16,6 @@
 
 namespace {
 
-std::string readAll(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 bool has(const ProgramRun& run, const std::string& line) { return run.hasLine(line); }
 
 // A home whose registry holds what the installer leaves: the uninstall entry and the game's path.

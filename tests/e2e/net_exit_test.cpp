@@ -60,6 +60,39 @@ RunningProgram startGame(bool host, const std::string& address, const std::strin
                           {"lobby"});
 }
 
+// Where a live run stood when it was 60 frames into its first round: its last presented frame and
+// its clock.
+struct InMatch {
+    int frame = -1;
+    std::int64_t ms = 0;
+};
+
+// Runs a live game until it is 60 frames into its first round (its frames count its waiting screen
+// too, so what it is to do is told then); then `script(at)` gives the lines to send and the run's
+// new limit. False when the run ended first.
+template <typename Script>
+bool runIntoMatch(LiveRun& live, std::int64_t limitMs, Script script) {
+    InMatch at;
+    bool inMatch = false;
+    std::vector<std::string> lines;
+    while (!inMatch && live.toNextStop(lines)) {
+        for (const auto& l : lines) {
+            const auto space = l.find(' ');
+            at.ms = std::stoll(l.substr(0, space));
+            if (l.compare(space + 1, 6, "frame ") == 0) at.frame = std::stoi(l.substr(space + 7));
+            inMatch = inMatch || l.find("log net: round 1 frame 60 ") != std::string::npos;
+        }
+        lines.clear();
+        if (inMatch) {
+            const auto [text, newLimit] = script(at);
+            live.send(text);
+            limitMs = newLimit;
+        }
+        live.resume(limitMs);
+    }
+    return inMatch;
+}
+
 }  // namespace
 
 // Esc, then File > Return to Demonstration in the middle of a match: this machine closes the session
@@ -74,28 +107,15 @@ TEST_P(ReturnToDemonstration, LeavesTheMatchAndThePeerEndsInOrder) {
     auto other = startGame(!hostLeaves, address, dir + "/other.txt");
     // A joiner looks for the host on its virtual clock: the session must be there first.
     if (!hostLeaves) ASSERT_TRUE(traceShows(other.tracePath, "log lobby finish"));
-    // The leaver's frames count its waiting screen too, so it is told what to do once it is in the match.
     constexpr std::int64_t kLimitMs = 4000000000;
     LiveRun leaver(binDir() + "/zindra", {{"ZINDLE_LOBBY", hostLeaves ? "create" : "join"}, {"ZINDLE_LOBBY_ADDRESS", address}},
                    "", kLimitMs, 120, {"lobby"});
-    int frame = -1;
-    bool inMatch = false;
-    std::vector<std::string> lines;
-    while (!inMatch && leaver.toNextStop(lines)) {
-        for (const auto& l : lines) {
-            const auto space = l.find(' ');
-            if (l.compare(space + 1, 6, "frame ") == 0) frame = std::stoi(l.substr(space + 7));
-            inMatch = inMatch || l.find("log net: round 1 frame 60 ") != std::string::npos;
-        }
-        lines.clear();
-        if (inMatch) {
-            const std::string f = std::to_string(frame + 1);
-            leaver.send(f + " key 27 down\n" + f + " key 27 up\n" + f + " menu 40004\n" + std::to_string(frame + 1500) +
-                        " close\n");
-        }
-        leaver.resume(kLimitMs);
-    }
-    ASSERT_TRUE(inMatch);
+    ASSERT_TRUE(runIntoMatch(leaver, kLimitMs, [&](const InMatch& at) {
+        const std::string f = std::to_string(at.frame + 1);
+        return std::pair(f + " key 27 down\n" + f + " key 27 up\n" + f + " menu 40004\n" + std::to_string(at.frame + 1500) +
+                             " close\n",
+                         kLimitMs);
+    }));
     const ProgramRun left = leaver.finish(kLimitMs);
     const ProgramRun peer = waitForProgram(other, 60);
 
@@ -183,32 +203,19 @@ TEST(AboutBoxInAPause, KeepsThePeerWaiting) {
     auto host = startGame(true, address, dir + "/host.txt");
     // The joiner looks for the host on its virtual clock: the session must be there first.
     ASSERT_TRUE(traceShows(host.tracePath, "log lobby finish"));
-    // The joiner's frames count its waiting screen too, so it is told what to do once it is in the
-    // match: Esc, About, the box read for 1,500 s, OK; its run ends 100 s after that.
+    // Once in the match the joiner pauses, opens About, reads it for 22 hours of its clock (several
+    // seconds of the wall's, longer than a silence on both) and presses OK; its run ends 100 s later.
     constexpr std::int64_t kLimitMs = 4000000000;
     LiveRun join(binDir() + "/zindra", {{"ZINDLE_LOBBY", "join"}, {"ZINDLE_LOBBY_ADDRESS", address}}, "", kLimitMs, 120,
                  {"lobby"});
-    int frame = -1;
-    std::int64_t nowMs = 0, endMs = kLimitMs;
-    bool inMatch = false;
-    std::vector<std::string> lines;
-    while (!inMatch && join.toNextStop(lines)) {
-        for (const auto& l : lines) {
-            const auto space = l.find(' ');
-            nowMs = std::stoll(l.substr(0, space));
-            if (l.compare(space + 1, 6, "frame ") == 0) frame = std::stoi(l.substr(space + 7));
-            inMatch = inMatch || l.find("log net: round 1 frame 60 ") != std::string::npos;
-        }
-        lines.clear();
-        if (inMatch) {
-            const std::string f = std::to_string(frame + 1);
-            join.send(f + " key 27 down\n" + f + " key 27 up\n" + f + " menu 40031\n" + f + " dialog wait 1500000\n" + f +
-                      " dialog 1\n");
-            endMs = nowMs + 1600000;
-        }
-        join.resume(endMs);
-    }
-    ASSERT_TRUE(inMatch);
+    std::int64_t endMs = kLimitMs;
+    ASSERT_TRUE(runIntoMatch(join, kLimitMs, [&](const InMatch& at) {
+        const std::string f = std::to_string(at.frame + 1);
+        endMs = at.ms + 80100000;
+        return std::pair(f + " key 27 down\n" + f + " key 27 up\n" + f + " menu 40031\n" + f + " dialog wait 80000000\n" + f +
+                             " dialog 1\n",
+                         endMs);
+    }));
     const ProgramRun joinRun = join.finish(endMs);
     const ProgramRun hostRun = waitForProgram(host, 60);
     EXPECT_EQ(joinRun.exitCode, 0);

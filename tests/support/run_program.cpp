@@ -54,6 +54,13 @@ void writeTextFile(const std::string& path, const std::string& text) {
     out << text;
 }
 
+std::string readAll(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
 std::vector<std::string> ProgramRun::linesOf(const std::string& kind) const {
     std::vector<std::string> out;
     for (const auto& line : trace) {

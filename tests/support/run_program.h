@@ -87,3 +87,5 @@ class LiveRun {
 std::string makeTempDir();
 // Writes a text file.
 void writeTextFile(const std::string& path, const std::string& text);
+// The whole file, empty when it cannot be read.
+std::string readAll(const std::string& path);
