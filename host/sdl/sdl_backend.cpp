@@ -106,13 +106,16 @@ namespace {
 // within one tick, with no frame shown, is waiting.
 constexpr std::uint64_t kTickMs = 16;
 constexpr int kPollsBeforeSleep = 16;
+constexpr std::uint64_t kDisplayReadMs = 4;
 }  // namespace
 
 void SdlBackend::waitForEvent(std::uint64_t untilMs) {
     const std::uint64_t now = millis();
     if (now >= untilMs) return;
     SDL_Event e;
-    if (SDL_WaitEventTimeout(&e, static_cast<int>(untilMs - now))) handle(e);
+    const bool got = SDL_WaitEventTimeout(&e, static_cast<int>(untilMs - now));
+    lastDisplayRead_ = SDL_GetTicks64();  // the wait has read the display's events
+    if (got) handle(e);
 }
 
 bool SdlBackend::sleepIfWaiting() {
@@ -123,7 +126,10 @@ bool SdlBackend::sleepIfWaiting() {
         polls_ = 0;
     }
     // Messages a busy wait leaves queued are no reason to stay awake: it reads none until it ends.
-    if (++polls_ < kPollsBeforeSleep || SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) return false;
+    // Nor are the display's events still queued (the network's wake-up among them, which comes
+    // during nearly every network frame): the wait takes the first of them at once, and the pump
+    // after it the rest, where staying awake would spin until the next pump.
+    if (++polls_ < kPollsBeforeSleep) return false;
     waitForEvent((tick + 1) * kTickMs);
     return true;
 }
@@ -145,10 +151,11 @@ void SdlBackend::onClockRead() {
 
 void SdlBackend::pumpEvents() {
     lastPump_ = SDL_GetTicks64();
-    // The display's events are read at most once a millisecond: each reading costs system calls,
-    // and a loop that polls faster than that would find nothing new. What is queued already (events
-    // pushed from other threads among them) is taken at every pump.
-    if (lastPump_ != lastDisplayRead_) {
+    // The display's events are read at most every few milliseconds: each reading costs system
+    // calls, and a loop that polls faster than that finds nothing new (a loop that waits sleeps
+    // soon, and its sleep ends at the display's next event). What is queued already (events pushed
+    // from other threads among them) is taken at every pump.
+    if (lastDisplayRead_ == ~0ull || lastPump_ - lastDisplayRead_ >= kDisplayReadMs) {
         lastDisplayRead_ = lastPump_;
         SDL_PumpEvents();
     }

@@ -19,6 +19,7 @@ public:
 
     std::uint64_t millis() override { return SDL_GetTicks64() - start_; }
     std::uint64_t peekMillis() override { return SDL_GetTicks64() - start_; }
+    void sleepUntil(std::uint64_t ms) override { waitForEvent(ms); }
     void onClockRead() override;
 
     bool openWindow(const WindowClass& windowClass, const std::string& caption) override;
