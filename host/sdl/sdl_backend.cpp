@@ -92,6 +92,8 @@ bool SdlBackend::openWindow(const WindowClass& windowClass, const std::string& c
 
 void SdlBackend::closeWindow() {
     dropImageTextures();
+    frameOnShow_ = false;
+    inTexture_.clear();
     if (texture_) SDL_DestroyTexture(texture_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
@@ -181,7 +183,7 @@ void SdlBackend::handle(const SDL_Event& e) {
             // waits (for its network peer) presents no frame meanwhile. The menu redraws itself.
             if (!uiMode_ && renderer_ && texture_) {
                 showPicture();
-                SDL_RenderPresent(renderer_);
+                showOnScreen(true);
             }
         } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
             queueInput(WM_ACTIVATEAPP, 1, 0);
@@ -194,6 +196,8 @@ void SdlBackend::handle(const SDL_Event& e) {
     case SDL_RENDER_TARGETS_RESET:
     case SDL_RENDER_DEVICE_RESET:
         surfacesLost_ = true;
+        frameOnShow_ = false;
+        inTexture_.clear();
         if (e.type == SDL_RENDER_DEVICE_RESET && texture_) SDL_DestroyTexture(texture_);
         if (e.type == SDL_RENDER_DEVICE_RESET) texture_ = nullptr;
         if (e.type == SDL_RENDER_DEVICE_RESET) dropImageTextures();
@@ -251,6 +255,7 @@ BoxAnswer SdlBackend::messageBox(const std::string& caption, const std::string& 
     // A desktop full-screen window would cover the box: step out of full screen while it is up.
     const bool full = window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP);
     if (full) SDL_SetWindowFullscreen(window_, 0);
+    frameOnShow_ = false;  // the box may have covered the window
     SDL_MessageBoxData box{SDL_MESSAGEBOX_INFORMATION, window_, caption.c_str(), text.c_str(), count, data, nullptr};
     int pressed = 1;
     if (SDL_ShowMessageBox(&box, &pressed) != 0) {
@@ -330,25 +335,48 @@ void SdlBackend::showPicture() {
     SDL_RenderCopy(renderer_, texture_, nullptr, &pic);
 }
 
-bool SdlBackend::intoTexture(const std::uint16_t* pixels, int width, int height) {
+bool SdlBackend::intoTexture(const std::uint16_t* pixels, int width, int height, bool* changed) {
     if (!renderer_ || !pixels) return false;
     if (!texture_ || textureW_ != width || textureH_ != height) {
         if (texture_) SDL_DestroyTexture(texture_);
         texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STREAMING, width, height);
         textureW_ = width;
         textureH_ = height;
+        inTexture_.clear();
     }
     if (!texture_) return false;
-    SDL_UpdateTexture(texture_, nullptr, pixels, width * 2);
+    // Only the rows that differ from what the texture holds are uploaded: the upload converts every
+    // pixel it is given, and a frame often changes in part, or (a wait's) not at all.
+    const std::size_t w = static_cast<std::size_t>(width), rowBytes = w * 2;
+    int top = 0, bottom = height;
+    if (inTexture_.size() == w * height) {
+        while (top < bottom && std::memcmp(pixels + top * w, &inTexture_[top * w], rowBytes) == 0) ++top;
+        while (bottom > top && std::memcmp(pixels + (bottom - 1) * w, &inTexture_[(bottom - 1) * w], rowBytes) == 0)
+            --bottom;
+    } else {
+        inTexture_.assign(w * height, 0);
+    }
+    if (changed) *changed = top < bottom;
+    if (top == bottom) return true;
+    const SDL_Rect rows{0, top, width, bottom - top};
+    SDL_UpdateTexture(texture_, &rows, pixels + top * w, static_cast<int>(rowBytes));
+    std::memcpy(&inTexture_[top * w], pixels + top * w, rowBytes * (bottom - top));
     return true;
+}
+
+void SdlBackend::showOnScreen(bool frame) {
+    SDL_RenderPresent(renderer_);
+    frameOnShow_ = frame;
 }
 
 void SdlBackend::present(const std::uint16_t* pixels, int width, int height) {
     ++frames_;
     if (!renderer_ || !pixels) return;
-    if (intoTexture(pixels, width, height)) {
+    // A frame the same as the one on show is not presented again: the screen would not change.
+    bool changed = true;
+    if (intoTexture(pixels, width, height, &changed) && (changed || !frameOnShow_)) {
         showPicture();
-        SDL_RenderPresent(renderer_);
+        showOnScreen(true);
     }
     traceFrame(frames_, pixels, width, height);  // once it is shown: where a trace is read, start-up timing
 }
@@ -362,7 +390,7 @@ void SdlBackend::paintWindow(const std::uint16_t* pixels, int width, int height)
         return;
     }
     showPicture();
-    SDL_RenderPresent(renderer_);
+    showOnScreen(true);
 }
 
 void SdlBackend::raiseWindow() {
