@@ -345,22 +345,36 @@ bool SdlBackend::intoTexture(const std::uint16_t* pixels, int width, int height,
         inTexture_.clear();
     }
     if (!texture_) return false;
-    // Only the rows that differ from what the texture holds are uploaded: the upload converts every
-    // pixel it is given, and a frame often changes in part, or (a wait's) not at all.
+    // Only the rows that differ from what the texture holds are uploaded, in runs of changed rows
+    // (gaps of a few rows are taken along, each upload having a cost of its own): the upload
+    // converts every pixel it is given, and a frame often changes in part, or (a wait's) not at all.
     const std::size_t w = static_cast<std::size_t>(width), rowBytes = w * 2;
-    int top = 0, bottom = height;
-    if (inTexture_.size() == w * height) {
-        while (top < bottom && std::memcmp(pixels + top * w, &inTexture_[top * w], rowBytes) == 0) ++top;
-        while (bottom > top && std::memcmp(pixels + (bottom - 1) * w, &inTexture_[(bottom - 1) * w], rowBytes) == 0)
-            --bottom;
-    } else {
+    const auto row = [&](int y) { return pixels + static_cast<std::size_t>(y) * w; };
+    const auto held = [&](int y) { return &inTexture_[static_cast<std::size_t>(y) * w]; };
+    const auto upload = [&](int from, int to) {
+        const SDL_Rect rows{0, from, width, to - from};
+        SDL_UpdateTexture(texture_, &rows, row(from), static_cast<int>(rowBytes));
+        std::memcpy(held(from), row(from), rowBytes * static_cast<std::size_t>(to - from));
+    };
+    if (inTexture_.size() != w * height) {
         inTexture_.assign(w * height, 0);
+        upload(0, height);
+        if (changed) *changed = true;
+        return true;
     }
-    if (changed) *changed = top < bottom;
-    if (top == bottom) return true;
-    const SDL_Rect rows{0, top, width, bottom - top};
-    SDL_UpdateTexture(texture_, &rows, pixels + top * w, static_cast<int>(rowBytes));
-    std::memcpy(&inTexture_[top * w], pixels + top * w, rowBytes * (bottom - top));
+    constexpr int kGapRows = 8;
+    int runStart = -1, lastDirty = -1;
+    for (int y = 0; y < height; ++y) {
+        if (std::memcmp(row(y), held(y), rowBytes) == 0) continue;
+        if (runStart >= 0 && y - lastDirty > kGapRows) {
+            upload(runStart, lastDirty + 1);
+            runStart = -1;
+        }
+        if (runStart < 0) runStart = y;
+        lastDirty = y;
+    }
+    if (runStart >= 0) upload(runStart, lastDirty + 1);
+    if (changed) *changed = lastDirty >= 0;
     return true;
 }
 
