@@ -345,35 +345,53 @@ bool SdlBackend::intoTexture(const std::uint16_t* pixels, int width, int height,
         inTexture_.clear();
     }
     if (!texture_) return false;
-    // Only the rows that differ from what the texture holds are uploaded, in runs of changed rows
-    // (gaps of a few rows are taken along, each upload having a cost of its own): the upload
-    // converts every pixel it is given, and a frame often changes in part, or (a wait's) not at all.
+    // Only what differs from what the texture holds is uploaded: runs of changed rows (gaps of a
+    // few rows are taken along, each upload having a cost of its own), each from the leftmost to
+    // the rightmost changed column of its rows. The upload converts every pixel it is given, and a
+    // frame often changes in part, or (a wait's) not at all.
     const std::size_t w = static_cast<std::size_t>(width), rowBytes = w * 2;
     const auto row = [&](int y) { return pixels + static_cast<std::size_t>(y) * w; };
     const auto held = [&](int y) { return &inTexture_[static_cast<std::size_t>(y) * w]; };
-    const auto upload = [&](int from, int to) {
-        const SDL_Rect rows{0, from, width, to - from};
-        SDL_UpdateTexture(texture_, &rows, row(from), static_cast<int>(rowBytes));
-        std::memcpy(held(from), row(from), rowBytes * static_cast<std::size_t>(to - from));
+    const auto upload = [&](int from, int to, int left, int right) {
+        const SDL_Rect area{left, from, right - left, to - from};
+        SDL_UpdateTexture(texture_, &area, row(from) + left, static_cast<int>(rowBytes));
+        for (int y = from; y < to; ++y)
+            std::memcpy(held(y) + left, row(y) + left, static_cast<std::size_t>(right - left) * 2);
     };
     if (inTexture_.size() != w * height) {
-        inTexture_.assign(w * height, 0);
-        upload(0, height);
+        inTexture_.assign(pixels, pixels + w * height);
+        SDL_UpdateTexture(texture_, nullptr, pixels, static_cast<int>(rowBytes));
         if (changed) *changed = true;
         return true;
     }
+    // The changed columns of a changed row, in steps of four pixels.
+    const auto columns = [&](int y, int& left, int& right) {
+        const std::uint16_t *a = row(y), *b = held(y);
+        const auto same = [&](int x) { return std::memcmp(a + x, b + x, 8) == 0; };
+        const int whole = width / 4 * 4;
+        int l = 0, r = width;
+        if (whole == width) {
+            while (l < whole && same(l)) l += 4;
+            while (r - 4 > l && same(r - 4)) r -= 4;
+        }
+        left = std::min(left, l);
+        right = std::max(right, r);
+    };
     constexpr int kGapRows = 8;
-    int runStart = -1, lastDirty = -1;
+    int runStart = -1, lastDirty = -1, left = width, right = 0;
     for (int y = 0; y < height; ++y) {
         if (std::memcmp(row(y), held(y), rowBytes) == 0) continue;
         if (runStart >= 0 && y - lastDirty > kGapRows) {
-            upload(runStart, lastDirty + 1);
+            upload(runStart, lastDirty + 1, left, right);
             runStart = -1;
+            left = width;
+            right = 0;
         }
         if (runStart < 0) runStart = y;
         lastDirty = y;
+        columns(y, left, right);
     }
-    if (runStart >= 0) upload(runStart, lastDirty + 1);
+    if (runStart >= 0) upload(runStart, lastDirty + 1, left, right);
     if (changed) *changed = lastDirty >= 0;
     return true;
 }
