@@ -108,7 +108,6 @@ namespace {
 // within one tick, with no frame shown, is waiting.
 constexpr std::uint64_t kTickMs = 16;
 constexpr int kPollsBeforeSleep = 16;
-constexpr std::uint64_t kDisplayReadMs = 4;
 }  // namespace
 
 void SdlBackend::waitForEvent(std::uint64_t untilMs) {
@@ -153,11 +152,11 @@ void SdlBackend::onClockRead() {
 
 void SdlBackend::pumpEvents() {
     lastPump_ = SDL_GetTicks64();
-    // The display's events are read at most every few milliseconds: each reading costs system
-    // calls, and a loop that polls faster than that finds nothing new (a loop that waits sleeps
-    // soon, and its sleep ends at the display's next event). What is queued already (events pushed
-    // from other threads among them) is taken at every pump.
-    if (lastDisplayRead_ == ~0ull || lastPump_ - lastDisplayRead_ >= kDisplayReadMs) {
+    // The display's events are read at most once a millisecond (a wait that just ended has read
+    // them): each reading costs system calls, and a loop that polls faster than that would find
+    // nothing new. What is queued already (events pushed from other threads among them) is taken
+    // at every pump.
+    if (lastPump_ != lastDisplayRead_) {
         lastDisplayRead_ = lastPump_;
         SDL_PumpEvents();
     }
