@@ -50,8 +50,7 @@ bool pastDeadline() { return tickDiff(getTick(), deadline) > 0; }
 
 void busyWaitFrame() {
     const std::uint32_t start = getTick();
-    while (!tickReached(getTick(), start + FRAME_TICKS)) {
-    }
+    while (!tickReached(getTick(), start + FRAME_TICKS)) sleepUntilTick(start + FRAME_TICKS);
 }
 
 // The poll of this machine's input: the peer's record is never written by it, so a key of the local
@@ -324,8 +323,7 @@ bool playNetRound(const TwoFieldRules& rules) {
             logTrace(text);
         }
         flipScreen();
-        while (!tickReached(getTick(), deadline)) {
-        }
+        while (!tickReached(getTick(), deadline)) sleepUntilTick(deadline);
         deadline = getTick() + FRAME_TICKS;
         countDownCooldowns();
         if (roundOver != 0) return true;
@@ -397,6 +395,7 @@ bool waitForPeer() {
             drawWaitingFrame();
             do {
                 if (pollLocalInput(0) && commandCode == Command::ReturnToDemonstration) return false;
+                sleepUntilTick(deadline);  // input and the network's news end the sleep early
             } while (!tickReached(getTick(), deadline));
             deadline = getTick() + FRAME_TICKS;
         }

@@ -9,6 +9,8 @@ std::uint32_t randomState = 1;
 
 std::uint32_t getTick() { return host::tickCount() >> 4; }
 
+void sleepUntilTick(std::uint32_t tick) { host::sleepUntil(tick << 4); }
+
 std::int32_t tickDiff(std::uint32_t a, std::uint32_t b) {
     // Ticks live in 28 bits; shifting the difference up and back sign-extends it from bit 27.
     return static_cast<std::int32_t>((a - b) << 4) >> 4;

@@ -12,6 +12,9 @@ std::int32_t tickDiff(std::uint32_t a, std::uint32_t b);
 inline bool tickReached(std::uint32_t now, std::uint32_t deadline) { return tickDiff(now, deadline) >= 0; }
 
 void waitTicks(std::uint32_t n);
+// Sleeps until `tick` begins or an event comes; it reads no tick, so a busy wait that calls it
+// between its reads runs the same (and headless, where it returns at once, reads the same).
+void sleepUntilTick(std::uint32_t tick);
 void waitHalfSecond();
 
 // The pacing rule of every frame loop: the deadline is taken when a frame begins, the frame is drawn

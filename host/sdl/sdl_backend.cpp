@@ -92,6 +92,8 @@ bool SdlBackend::openWindow(const WindowClass& windowClass, const std::string& c
 
 void SdlBackend::closeWindow() {
     dropImageTextures();
+    frameOnShow_ = false;
+    inTexture_.clear();
     if (texture_) SDL_DestroyTexture(texture_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
@@ -112,7 +114,9 @@ void SdlBackend::waitForEvent(std::uint64_t untilMs) {
     const std::uint64_t now = millis();
     if (now >= untilMs) return;
     SDL_Event e;
-    if (SDL_WaitEventTimeout(&e, static_cast<int>(untilMs - now))) handle(e);
+    const bool got = SDL_WaitEventTimeout(&e, static_cast<int>(untilMs - now));
+    lastDisplayRead_ = SDL_GetTicks64();  // the wait has read the display's events
+    if (got) handle(e);
 }
 
 bool SdlBackend::sleepIfWaiting() {
@@ -123,7 +127,10 @@ bool SdlBackend::sleepIfWaiting() {
         polls_ = 0;
     }
     // Messages a busy wait leaves queued are no reason to stay awake: it reads none until it ends.
-    if (++polls_ < kPollsBeforeSleep || SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) return false;
+    // Nor are the display's events still queued (the network's wake-up among them, which comes
+    // during nearly every network frame): the wait takes the first of them at once, and the pump
+    // after it the rest, where staying awake would spin until the next pump.
+    if (++polls_ < kPollsBeforeSleep) return false;
     waitForEvent((tick + 1) * kTickMs);
     return true;
 }
@@ -145,9 +152,10 @@ void SdlBackend::onClockRead() {
 
 void SdlBackend::pumpEvents() {
     lastPump_ = SDL_GetTicks64();
-    // The display's events are read at most once a millisecond: each reading costs system calls,
-    // and a loop that polls faster than that would find nothing new. What is queued already (events
-    // pushed from other threads among them) is taken at every pump.
+    // The display's events are read at most once a millisecond (a wait that just ended has read
+    // them): each reading costs system calls, and a loop that polls faster than that would find
+    // nothing new. What is queued already (events pushed from other threads among them) is taken
+    // at every pump.
     if (lastPump_ != lastDisplayRead_) {
         lastDisplayRead_ = lastPump_;
         SDL_PumpEvents();
@@ -174,7 +182,7 @@ void SdlBackend::handle(const SDL_Event& e) {
             // waits (for its network peer) presents no frame meanwhile. The menu redraws itself.
             if (!uiMode_ && renderer_ && texture_) {
                 showPicture();
-                SDL_RenderPresent(renderer_);
+                showOnScreen(true);
             }
         } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
             queueInput(WM_ACTIVATEAPP, 1, 0);
@@ -187,6 +195,8 @@ void SdlBackend::handle(const SDL_Event& e) {
     case SDL_RENDER_TARGETS_RESET:
     case SDL_RENDER_DEVICE_RESET:
         surfacesLost_ = true;
+        frameOnShow_ = false;
+        inTexture_.clear();
         if (e.type == SDL_RENDER_DEVICE_RESET && texture_) SDL_DestroyTexture(texture_);
         if (e.type == SDL_RENDER_DEVICE_RESET) texture_ = nullptr;
         if (e.type == SDL_RENDER_DEVICE_RESET) dropImageTextures();
@@ -244,6 +254,7 @@ BoxAnswer SdlBackend::messageBox(const std::string& caption, const std::string& 
     // A desktop full-screen window would cover the box: step out of full screen while it is up.
     const bool full = window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP);
     if (full) SDL_SetWindowFullscreen(window_, 0);
+    frameOnShow_ = false;  // the box may have covered the window
     SDL_MessageBoxData box{SDL_MESSAGEBOX_INFORMATION, window_, caption.c_str(), text.c_str(), count, data, nullptr};
     int pressed = 1;
     if (SDL_ShowMessageBox(&box, &pressed) != 0) {
@@ -323,25 +334,80 @@ void SdlBackend::showPicture() {
     SDL_RenderCopy(renderer_, texture_, nullptr, &pic);
 }
 
-bool SdlBackend::intoTexture(const std::uint16_t* pixels, int width, int height) {
+bool SdlBackend::intoTexture(const std::uint16_t* pixels, int width, int height, bool* changed) {
     if (!renderer_ || !pixels) return false;
     if (!texture_ || textureW_ != width || textureH_ != height) {
         if (texture_) SDL_DestroyTexture(texture_);
         texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STREAMING, width, height);
         textureW_ = width;
         textureH_ = height;
+        inTexture_.clear();
     }
     if (!texture_) return false;
-    SDL_UpdateTexture(texture_, nullptr, pixels, width * 2);
+    // Only what differs from what the texture holds is uploaded: runs of changed rows (gaps of a
+    // few rows are taken along, each upload having a cost of its own), each from the leftmost to
+    // the rightmost changed column of its rows. The upload converts every pixel it is given, and a
+    // frame often changes in part, or (a wait's) not at all.
+    const std::size_t w = static_cast<std::size_t>(width), rowBytes = w * 2;
+    const auto row = [&](int y) { return pixels + static_cast<std::size_t>(y) * w; };
+    const auto held = [&](int y) { return &inTexture_[static_cast<std::size_t>(y) * w]; };
+    const auto upload = [&](int from, int to, int left, int right) {
+        const SDL_Rect area{left, from, right - left, to - from};
+        SDL_UpdateTexture(texture_, &area, row(from) + left, static_cast<int>(rowBytes));
+        for (int y = from; y < to; ++y)
+            std::memcpy(held(y) + left, row(y) + left, static_cast<std::size_t>(right - left) * 2);
+    };
+    if (inTexture_.size() != w * height) {
+        inTexture_.assign(pixels, pixels + w * height);
+        SDL_UpdateTexture(texture_, nullptr, pixels, static_cast<int>(rowBytes));
+        if (changed) *changed = true;
+        return true;
+    }
+    // The changed columns of a changed row, in steps of four pixels.
+    const auto columns = [&](int y, int& left, int& right) {
+        const std::uint16_t *a = row(y), *b = held(y);
+        const auto same = [&](int x) { return std::memcmp(a + x, b + x, 8) == 0; };
+        const int whole = width / 4 * 4;
+        int l = 0, r = width;
+        if (whole == width) {
+            while (l < whole && same(l)) l += 4;
+            while (r - 4 > l && same(r - 4)) r -= 4;
+        }
+        left = std::min(left, l);
+        right = std::max(right, r);
+    };
+    constexpr int kGapRows = 8;
+    int runStart = -1, lastDirty = -1, left = width, right = 0;
+    for (int y = 0; y < height; ++y) {
+        if (std::memcmp(row(y), held(y), rowBytes) == 0) continue;
+        if (runStart >= 0 && y - lastDirty > kGapRows) {
+            upload(runStart, lastDirty + 1, left, right);
+            runStart = -1;
+            left = width;
+            right = 0;
+        }
+        if (runStart < 0) runStart = y;
+        lastDirty = y;
+        columns(y, left, right);
+    }
+    if (runStart >= 0) upload(runStart, lastDirty + 1, left, right);
+    if (changed) *changed = lastDirty >= 0;
     return true;
+}
+
+void SdlBackend::showOnScreen(bool frame) {
+    SDL_RenderPresent(renderer_);
+    frameOnShow_ = frame;
 }
 
 void SdlBackend::present(const std::uint16_t* pixels, int width, int height) {
     ++frames_;
     if (!renderer_ || !pixels) return;
-    if (intoTexture(pixels, width, height)) {
+    // A frame the same as the one on show is not presented again: the screen would not change.
+    bool changed = true;
+    if (intoTexture(pixels, width, height, &changed) && (changed || !frameOnShow_)) {
         showPicture();
-        SDL_RenderPresent(renderer_);
+        showOnScreen(true);
     }
     traceFrame(frames_, pixels, width, height);  // once it is shown: where a trace is read, start-up timing
 }
@@ -355,7 +421,7 @@ void SdlBackend::paintWindow(const std::uint16_t* pixels, int width, int height)
         return;
     }
     showPicture();
-    SDL_RenderPresent(renderer_);
+    showOnScreen(true);
 }
 
 void SdlBackend::raiseWindow() {

@@ -19,6 +19,7 @@ public:
 
     std::uint64_t millis() override { return SDL_GetTicks64() - start_; }
     std::uint64_t peekMillis() override { return SDL_GetTicks64() - start_; }
+    void sleepUntil(std::uint64_t ms) override { waitForEvent(ms); }
     void onClockRead() override;
 
     bool openWindow(const WindowClass& windowClass, const std::string& caption) override;
@@ -69,7 +70,10 @@ private:
     SDL_Point windowToPicture(int x, int y) const;
     void showPicture();  // clears the window and draws the last frame into pictureRect
     // Puts a picture into the texture (made anew for a new size); false when there is none.
-    bool intoTexture(const std::uint16_t* pixels, int width, int height);
+    // Puts a frame into the texture; *changed tells whether it differs from what the texture held.
+    bool intoTexture(const std::uint16_t* pixels, int width, int height, bool* changed = nullptr);
+    // Every present goes through here; `frame` tells that the texture's picture alone is on show.
+    void showOnScreen(bool frame);
     // Menus and dialogs (sdl_ui.cpp): Dear ImGui over the frozen picture.
     bool uiEvent(const SDL_Event& e);  // true when the event belongs to the menu or dialog
     void renderUi();                   // the menu bar over the frozen picture, while one is attached
@@ -99,6 +103,8 @@ private:
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* texture_ = nullptr;
     int textureW_ = 0, textureH_ = 0;
+    std::vector<std::uint16_t> inTexture_;  // what the texture holds, to upload only what changed
+    bool frameOnShow_ = false;  // the window shows the texture's picture and nothing else
     std::int64_t frames_ = 0;
     bool surfacesLost_ = false;  // the renderer reset its targets: the video surfaces are gone
     bool joysticksUp_ = false;

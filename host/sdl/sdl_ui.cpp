@@ -269,7 +269,7 @@ void SdlBackend::leaveUi() {
     uiMode_ = false;
     if (renderer_ && texture_) {
         showPicture();
-        SDL_RenderPresent(renderer_);
+        showOnScreen(true);
     }
 }
 
@@ -362,7 +362,7 @@ void SdlBackend::renderUi() {
     menuOpen_ = ImGui::IsPopupOpen("", ImGuiPopupFlags_AnyPopup);
     ImGui::Render();
     ImGui_ImplSDLRenderer_RenderDrawData(ImGui::GetDrawData());
-    SDL_RenderPresent(renderer_);
+    showOnScreen(false);
 }
 
 void SdlBackend::menuChanged(const MenuModel* menu, bool attached) {
@@ -577,7 +577,7 @@ int SdlBackend::dialogFrame(DialogState& d) {
     const int pressed = drawDialogWindow(d, true);
     ImGui::Render();
     ImGui_ImplSDLRenderer_RenderDrawData(ImGui::GetDrawData());
-    SDL_RenderPresent(renderer_);
+    showOnScreen(false);
     return pressed;
 }
 

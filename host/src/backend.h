@@ -24,6 +24,9 @@ public:
     virtual std::uint64_t peekMillis() = 0;
     // Called whenever the game reads the clock, so a busy wait keeps the window responsive.
     virtual void onClockRead() {}
+    // Sleeps until the clock reaches ms (of peekMillis) or an event comes; the virtual clock of a
+    // headless run never sleeps.
+    virtual void sleepUntil(std::uint64_t ms) { (void)ms; }
     // A log line was just traced (headless: a driver talking to the run may answer it).
     virtual void afterLog() {}
 
