@@ -28,10 +28,6 @@ enum class Mode { Puzzle, Vs, VsCpu };
 // texts are stopped once and not again on every repeat.
 std::int32_t allClearRepeatFrame = -1;
 
-BubbleObject* object(std::int16_t slot) {
-    return slot >= 0 && slot < MAX_BUBBLE_OBJECTS ? &bubbleObjects[slot] : nullptr;
-}
-
 void freeObject(std::int16_t& slot) {
     if (BubbleObject* o = object(slot)) o->kind = CellKind::Empty;
     slot = -1;

@@ -372,6 +372,10 @@ void clearObjectMotion(std::int16_t slot) {
     o.ax = o.ay = o.vx = o.vy = 0;
 }
 
+BubbleObject* object(std::int16_t slot) {
+    return slot >= 0 && slot < MAX_BUBBLE_OBJECTS ? &bubbleObjects[slot] : nullptr;
+}
+
 void spawnText16Centred(int x, int y, const char* text) {
     if (!text) return;
     const int n = static_cast<int>(std::strlen(text));
@@ -391,9 +395,9 @@ void spawnFlyInText(std::int16_t x, std::int16_t y, const char* text) {
         if (c < '0' || c > 'Z') continue;
         const std::int16_t slot = spawnFreeObject(CellKind::Effect, x - 4 * n + 4 + 8 * i, y + 72 + 12 * i,
                                                   ObjectState::FlyIn, c + 76, 1);
-        if (slot >= 0 && slot < MAX_BUBBLE_OBJECTS) {
-            bubbleObjects[slot].vy = -12;
-            bubbleObjects[slot].counter = static_cast<std::int16_t>(i + 6);
+        if (BubbleObject* o = object(slot)) {
+            o->vy = -12;
+            o->counter = static_cast<std::int16_t>(i + 6);
         }
     }
 }

@@ -57,6 +57,8 @@ std::int16_t spawnFreeObject(std::int16_t kind, std::int16_t x, std::int16_t y, 
 std::int16_t spawnGridObject(std::int16_t kind, std::int16_t col, std::int16_t row, std::int16_t state,
                              std::int16_t sprite, int fromTop);
 void clearObjectMotion(std::int16_t slot);
+// The object in a slot that a spawn returned; nullptr for -1 (no slot).
+BubbleObject* object(std::int16_t slot);
 // A 16-pixel text centred on x as one still letter object a character, taken from the top of the table.
 void spawnText16Centred(int x, int y, const char* text);
 // A line of letters that fly in from below, centred on x, landing on y.

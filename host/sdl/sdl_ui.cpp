@@ -1,6 +1,7 @@
 // Menus, dialogs and message boxes drawn with Dear ImGui over the frozen picture, in the window's
 // pixels like the picture itself; the interface is scaled to the picture.
 #include <imgui.h>
+#include <imgui_internal.h>
 #include <imgui_impl_sdl.h>
 #include <imgui_impl_sdlrenderer.h>
 
@@ -61,15 +62,10 @@ struct DialogFonts {
 } fonts;
 
 void noteText(const std::string& text) {
-    for (std::size_t i = 0; i < text.size();) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        std::uint32_t cp = c;
-        std::size_t n = 1;
-        if (c >= 0xF0) cp = c & 0x07, n = 4;
-        else if (c >= 0xE0) cp = c & 0x0F, n = 3;
-        else if (c >= 0xC0) cp = c & 0x1F, n = 2;
-        for (std::size_t k = 1; k < n && i + k < text.size(); ++k) cp = cp << 6 | (text[i + k] & 0x3F);
-        i += n;
+    const char* end = text.data() + text.size();
+    for (const char* at = text.data(); at < end;) {
+        unsigned int cp = 0;
+        at += std::max(ImTextCharFromUtf8(&cp, at, end), 1);
         if (cp > 0xFF && cp <= 0xFFFF && fonts.seen.insert(static_cast<ImWchar>(cp)).second) fonts.dirty = true;
     }
 }
@@ -123,6 +119,14 @@ void buildDialogFonts() {
         }
     }
     fonts.dirty = false;
+}
+
+// Builds the atlas again when a text has brought a new character; the renderer makes its texture
+// anew at the next frame.
+void refreshDialogFonts() {
+    if (!fonts.dirty) return;
+    ImGui_ImplSDLRenderer_DestroyFontsTexture();
+    buildDialogFonts();
 }
 
 // The dialog that last took ImGui's focus: a dialog is focused once, when it comes to the front,
@@ -370,10 +374,7 @@ void SdlBackend::menuChanged(const MenuModel* menu, bool attached) {
     if (menu_) {
         noteMenuTexts(menu_->bar);
         enterUi();
-        if (fonts.dirty) {
-            ImGui_ImplSDLRenderer_DestroyFontsTexture();
-            buildDialogFonts();
-        }
+        refreshDialogFonts();
         lastUiFrame_ = 0;
         menuRedraws_ = kMenuSettleFrames;
     } else {
@@ -563,10 +564,7 @@ int SdlBackend::dialogFrame(DialogState& d) {
         noteText(open->caption);
         for (const auto& c : open->controls) noteText(c.text);
     }
-    if (fonts.dirty) {
-        ImGui_ImplSDLRenderer_DestroyFontsTexture();
-        buildDialogFonts();
-    }
+    refreshDialogFonts();
     holdButtons = d.handle != focusedDialog;
     drawPictureAndMenu(false);
     for (const DialogState* open : openDialogs_) {
