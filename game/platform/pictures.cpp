@@ -56,7 +56,7 @@ bool wellFormed(const std::uint8_t* bmp, std::size_t size, const PictureEntry& e
     const std::uint32_t bitsAt = readU32(bmp + 10);
     if (bitsAt < 54 || bitsAt > size) return false;
     host::DibInfo d;
-    if (!host::parseDibInfo(bmp + 14, bitsAt - 14, d)) return false;
+    if (!host::parseDibInfo(bmp + 14, bitsAt - 14, d, info != nullptr)) return false;
     if (d.width != e.width || (d.height < 0 ? -d.height : d.height) != e.height) return false;
     if (d.imageBytes() > size - bitsAt) return false;
     if (info) *info = std::move(d);

@@ -19,7 +19,9 @@ SdlBackend::SdlBackend() {
     installTerminationHandler();
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // SIGTERM is ours: it closes the window orderly
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
-    if (SDL_Init(SDL_INIT_TIMER | SDL_INIT_EVENTS) != 0) {
+    // No timer subsystem: nothing here uses SDL's timers, and its thread, started before the video,
+    // makes the display's set-up some milliseconds slower.
+    if (SDL_Init(SDL_INIT_EVENTS) != 0) {
         std::fprintf(stderr, "SDL_Init: %s\n", SDL_GetError());
     }
     start_ = SDL_GetTicks64();
@@ -36,6 +38,18 @@ bool invisibleVideoDriver(const char* name) {
 
 bool SdlBackend::openWindow(const WindowClass& windowClass, const std::string& caption) {
     if (faultActive("window-create")) return false;
+    // Without a graphics card the renderer is Mesa's software rasterizer, which starts a thread for
+    // every processor and wakes each of them for every picture; a 640x480 picture keeps up at the
+    // display's rate with two, at a fraction of the processor time. A value the user set stays, and
+    // ours is taken away again once the renderer exists, so programs started from here choose theirs.
+    const bool ownThreadCount = !std::getenv("LP_NUM_THREADS");
+    if (ownThreadCount) setenv("LP_NUM_THREADS", "2", 1);
+    struct DropThreadCount {
+        bool own;
+        ~DropThreadCount() {
+            if (own) unsetenv("LP_NUM_THREADS");
+        }
+    } dropThreadCount{ownThreadCount};
     if (!videoUp_) {
         // The window class is what the desktop tells the window by (X11 WM_CLASS); SDL reads it
         // from the environment when the video starts. One the user set stays; ours is taken away

@@ -27,7 +27,7 @@ ColorRef stockBrushColour(StockBrush brush) {
     return rgb(0, 0, 0);
 }
 
-bool parseDibInfo(const std::uint8_t* info, std::size_t size, DibInfo& out) {
+bool parseDibInfo(const std::uint8_t* info, std::size_t size, DibInfo& out, bool withPalette) {
     if (!info || size < 40) return false;
     const std::uint32_t headerSize = readU32(info);
     if (headerSize < 40 || headerSize > size) return false;
@@ -48,7 +48,8 @@ bool parseDibInfo(const std::uint8_t* info, std::size_t size, DibInfo& out) {
         if (used > 256) return false;
         if (headerSize + used * 4ull > size) return false;
         const std::uint8_t* table = info + headerSize;
-        for (std::uint32_t i = 0; i < used; ++i) {
+        if (withPalette) d.palette.reserve(used);
+        for (std::uint32_t i = 0; withPalette && i < used; ++i) {
             const std::uint8_t* q = table + 4 * i;  // blue, green, red, reserved
             d.palette.push_back(rgb(q[2], q[1], q[0]));
         }

@@ -2,13 +2,13 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <map>
 #include <mutex>
 #include <sstream>
@@ -223,12 +223,49 @@ void setValue(Key& k, const Value& nv) {
     k.lines.insert(k.lines.begin() + static_cast<std::ptrdiff_t>(at), Line{{}, true, nv});
 }
 
+// The store as last read, and the file it was read from: while that file is the same (inode, size and
+// change times), a query takes this copy instead of reading and parsing it again. Writers here and in
+// the other programs replace the file, so any write is seen.
+struct ReadStamp {
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = -1;
+    timespec modified{}, changed{};
+    bool operator==(const ReadStamp& o) const {
+        return device == o.device && inode == o.inode && size == o.size && modified.tv_sec == o.modified.tv_sec &&
+               modified.tv_nsec == o.modified.tv_nsec && changed.tv_sec == o.changed.tv_sec &&
+               changed.tv_nsec == o.changed.tv_nsec;
+    }
+};
+ReadStamp lastStamp;
+Store lastStore;
+
 Store readStore() {
-    std::ifstream in(registryPath(), std::ios::binary);
-    if (!in) return {};
-    std::stringstream text;
-    text << in.rdbuf();
-    return parse(text.str());
+    const int fd = ::open(registryPath().c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return {};
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        ::close(fd);
+        return {};
+    }
+    const ReadStamp stamp{st.st_dev, st.st_ino, st.st_size, st.st_mtim, st.st_ctim};
+    if (stamp == lastStamp) {
+        ::close(fd);
+        return lastStore;
+    }
+    std::string text;
+    char chunk[4096];
+    ssize_t n = 0;
+    while ((n = ::read(fd, chunk, sizeof chunk)) > 0 || (n < 0 && errno == EINTR)) {
+        if (n > 0) text.append(chunk, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    Store store = parse(text);
+    if (n == 0) {  // read to its end: the copy stands for this file
+        lastStamp = stamp;
+        lastStore = store;
+    }
+    return store;
 }
 
 // Holds the store's lock file for one read-change-write, so two programs never lose each other's writes.

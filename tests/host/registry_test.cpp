@@ -95,6 +95,27 @@ TEST_F(Registry, ADamagedStoreReadsAsFarAsItCan) {
     host::regCloseKey(key);
 }
 
+// A store another program rewrote, in place with the same size or by replacing the file, is read anew.
+TEST_F(Registry, AStoreChangedByAnotherProgramIsReadAnew) {
+    const auto write = [&](const std::string& path, int value) {
+        std::ofstream(path) << "[HKEY_LOCAL_MACHINE\\A]\n\"Y\"=dword:000000" << value << "\n";
+    };
+    write(home + "/registry.reg", 42);
+    host::RegistryKey key = 0;
+    ASSERT_EQ(host::regOpenKey(RegRoot::HKEY_LOCAL_MACHINE, "A", key), RegResult::ERROR_SUCCESS);
+    std::uint32_t d = 0;
+    ASSERT_EQ(host::regQueryDword(key, "Y", d), RegResult::ERROR_SUCCESS);
+    EXPECT_EQ(d, 0x42u);
+    write(home + "/registry.reg", 43);
+    ASSERT_EQ(host::regQueryDword(key, "Y", d), RegResult::ERROR_SUCCESS);
+    EXPECT_EQ(d, 0x43u);
+    write(home + "/other.reg", 44);
+    ASSERT_EQ(std::rename((home + "/other.reg").c_str(), (home + "/registry.reg").c_str()), 0);
+    ASSERT_EQ(host::regQueryDword(key, "Y", d), RegResult::ERROR_SUCCESS);
+    EXPECT_EQ(d, 0x44u);
+    host::regCloseKey(key);
+}
+
 // Two programs writing at once lose nothing: every write is a locked read-change-replace.
 TEST_F(Registry, ConcurrentWritersKeepEveryValue) {
     constexpr int kWriters = 4, kValues = 25;

@@ -63,8 +63,8 @@ struct DibInfo {
     std::size_t imageBytes() const { return rowBytes() * static_cast<std::size_t>(height < 0 ? -height : height); }
 };
 // Reads a BITMAPINFO of `size` bytes. False unless it is an uncompressed 8- or 24-bit DIB whose header
-// and colour table lie inside the bytes.
-bool parseDibInfo(const std::uint8_t* info, std::size_t size, DibInfo& out);
+// and colour table lie inside the bytes. Without `withPalette` the colour table is checked, not copied.
+bool parseDibInfo(const std::uint8_t* info, std::size_t size, DibInfo& out, bool withPalette = true);
 
 class DeviceContext {
 public:
