@@ -268,6 +268,7 @@ Env sdlEnv(const Display& display, const std::string& home) {
 // Seconds from the start of a program to its first picture (the first "frame" line of its trace).
 double secondsToFirstPicture(const std::vector<std::string>& args, Env env, const std::string& traceFile) {
     std::filesystem::remove(traceFile);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
     if (env.count("ZINDLE_TRACE")) env["ZINDLE_TRACE"] = traceFile;
     const auto start = Clock::now();
     const pid_t pid = spawn(args, env);
@@ -417,8 +418,9 @@ void printFigures() {
         row(st.figure, share, "%", loopName, 100 * (st.loop1 - st.loop0) / wall, st.goal);
     }
 
-    // Start-up: the game and the minimal program in turns, each to the first picture it has shown;
-    // the median of the pairs' ratios.
+    // Start-up: the game and the minimal program in turns, each to the first picture it has shown,
+    // each started on a display that has had a moment to clear away the program before; the median
+    // of the pairs' ratios. One start varies by a tenth with the machine's load, so the pairs are many.
     Env traced = gameEnv;
     traced.erase("ZINDLE_LOBBY");
     traced["ZINDLE_TRACE"] = "";
@@ -426,7 +428,7 @@ void printFigures() {
     std::vector<std::string> loopArgs = minimal;
     loopArgs.push_back(dir.path + "/loop.trace");
     secondsToFirstPicture({kBin + "/zindra"}, traced, dir.path + "/first.trace");  // warm-up, not counted
-    for (int i = 0; i < 11; ++i) {
+    for (int i = 0; i < 21; ++i) {
         const bool gameFirst = i % 2 == 0;
         double g = NAN, l = NAN;
         if (!gameFirst) l = secondsToFirstPicture(loopArgs, minimalEnv, dir.path + "/loop.trace");
