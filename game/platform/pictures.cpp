@@ -6,8 +6,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <future>
-#include <system_error>
 
 #include "platform/display.h"
 #include "platform/edition.h"
@@ -78,7 +76,9 @@ int refuse(const std::string& path) {
 
 // One read at the offset, of just these bytes: the bank is read at scattered places (every
 // picture's header when it is opened), where a seek and a buffered read would cost two calls each.
-bool readAt(int fd, std::uint32_t offset, std::uint8_t* into, std::size_t bytes) {
+bool readAt(std::uint32_t offset, std::uint8_t* into, std::size_t bytes) {
+    if (!pictureFile) return false;
+    const int fd = fileno(pictureFile);
     for (std::size_t done = 0; done < bytes;) {
         const ssize_t n = ::pread(fd, into + done, bytes - done, static_cast<off_t>(offset + done));
         if (n < 0 && errno == EINTR) continue;
@@ -87,32 +87,6 @@ bool readAt(int fd, std::uint32_t offset, std::uint8_t* into, std::size_t bytes)
     }
     return true;
 }
-
-// Whether the headers of pictures first..end-1 (whose offsets rise and lie inside the file) fit
-// their records: the BMP header and colour table, and the rows within the picture's bytes.
-bool headersFit(std::size_t first, std::size_t end) {
-    const int fd = fileno(pictureFile);
-    std::vector<std::uint8_t> head;
-    for (std::size_t i = first; i < end; ++i) {
-        const PictureEntry& e = pictureIndex[i];
-        if (e.width <= 0 || e.height <= 0) return false;
-        const std::size_t size = pictureBytes(static_cast<int>(i));
-        // The header and colour table are all that is needed to know the rows fit; a pixel offset past
-        // them (a gap before the rows) is read only while it lies inside the picture and below the limit.
-        head.resize(std::min<std::size_t>(size, kBmpHeadBytes));
-        if (!readAt(fd, e.offset, head.data(), head.size())) return false;
-        if (head.size() < 54) return false;
-        const std::uint32_t bitsAt = readU32(&head[10]);
-        if (bitsAt > size || bitsAt > kMaxBmpGapBytes) return false;
-        if (bitsAt > head.size()) {
-            head.resize(bitsAt);
-            if (!readAt(fd, e.offset, head.data(), head.size())) return false;
-        }
-        if (!wellFormed(head.data(), size, e)) return false;
-    }
-    return true;
-}
-constexpr std::size_t kCheckParts = 4;
 
 void makeSprite(int j, const std::uint8_t* bmp) {
     Sprite& sp = sprites[j];
@@ -158,7 +132,7 @@ void readBatch(int first, int last) {
         buffer = alone.data();
     }
     ++batchReads;
-    if (!pictureFile || !readAt(fileno(pictureFile), start, buffer, bytes)) {
+    if (!readAt(start, buffer, bytes)) {
         warnOnce(first, "cannot be read");
         return;
     }
@@ -211,22 +185,24 @@ int openPictureBank() {
         if (pictureIndex[i].offset > static_cast<unsigned long>(fileSize)) return refuse(pictPath);
         if (i + 1 < records && pictureIndex[i + 1].offset <= pictureIndex[i].offset) return refuse(pictPath);
     }
-    // The headers are read a few thousand times over: in parts side by side, the start waits for
-    // the slowest part only.
-    const std::size_t pictures = records - 1;
-    std::vector<std::future<bool>> others;
-    for (std::size_t part = 1; part < kCheckParts; ++part) {
-        try {
-            others.push_back(std::async(std::launch::async, headersFit, pictures * part / kCheckParts,
-                                        pictures * (part + 1) / kCheckParts));
-        } catch (const std::system_error&) {
-            others.push_back(std::async(std::launch::deferred, headersFit, pictures * part / kCheckParts,
-                                        pictures * (part + 1) / kCheckParts));
+    std::vector<std::uint8_t> head;
+    for (std::size_t i = 0; i + 1 < records; ++i) {
+        const PictureEntry& e = pictureIndex[i];
+        if (e.width <= 0 || e.height <= 0) return refuse(pictPath);
+        const std::size_t size = pictureBytes(static_cast<int>(i));
+        // The header and colour table are all that is needed to know the rows fit; a pixel offset past
+        // them (a gap before the rows) is read only while it lies inside the picture and below the limit.
+        head.resize(std::min<std::size_t>(size, kBmpHeadBytes));
+        if (!readAt(e.offset, head.data(), head.size())) return refuse(pictPath);
+        if (head.size() < 54) return refuse(pictPath);
+        const std::uint32_t bitsAt = readU32(&head[10]);
+        if (bitsAt > size || bitsAt > kMaxBmpGapBytes) return refuse(pictPath);
+        if (bitsAt > head.size()) {
+            head.resize(bitsAt);
+            if (!readAt(e.offset, head.data(), head.size())) return refuse(pictPath);
         }
+        if (!wellFormed(head.data(), size, e)) return refuse(pictPath);
     }
-    bool fit = headersFit(0, pictures / kCheckParts);
-    for (auto& other : others) fit = other.get() && fit;
-    if (!fit) return refuse(pictPath);
     pictureCount = static_cast<int>(records);
     return 1;
 }

@@ -412,6 +412,20 @@ bool SdlBackend::intoTexture(const std::uint16_t* pixels, int width, int height,
 void SdlBackend::showOnScreen(bool frame) {
     SDL_RenderPresent(renderer_);
     frameOnShow_ = frame;
+    if (!shownOnce_) {
+        shownOnce_ = true;
+        if (cursorAsked_ >= 0) SDL_ShowCursor(cursorAsked_ ? SDL_ENABLE : SDL_DISABLE);
+    }
+}
+
+// The pointer is shown or hidden with the first picture, not before it: hiding it has the X library
+// look for a themed cursor on disk, which would only hold that picture back.
+void SdlBackend::setCursorVisible(bool visible) {
+    if (!shownOnce_) {
+        cursorAsked_ = visible ? 1 : 0;
+        return;
+    }
+    SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
 }
 
 void SdlBackend::present(const std::uint16_t* pixels, int width, int height) {

@@ -27,7 +27,7 @@ public:
     void pumpEvents() override;
     void idle() override;
     void wake() override;
-    void setCursorVisible(bool visible) override { SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE); }
+    void setCursorVisible(bool visible) override;
     BoxAnswer messageBox(const std::string& caption, const std::string& text, BoxButtons buttons) override;
     int screenWidth() override;
     int screenHeight() override;
@@ -105,6 +105,8 @@ private:
     int textureW_ = 0, textureH_ = 0;
     std::vector<std::uint16_t> inTexture_;  // what the texture holds, to upload only what changed
     bool frameOnShow_ = false;  // the window shows the texture's picture and nothing else
+    bool shownOnce_ = false;  // a picture has been presented
+    int cursorAsked_ = -1;    // the pointer's visibility asked before that, made with it
     std::int64_t frames_ = 0;
     bool surfacesLost_ = false;  // the renderer reset its targets: the video surfaces are gone
     bool joysticksUp_ = false;
