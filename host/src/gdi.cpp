@@ -91,6 +91,14 @@ int DeviceContext::stretchDIBits(int dx, int dy, int dw, int dh, int sx, int sy,
     if (sx < 0 || sy < 0 || sx + sw > info.width || sy + sh > rows) return 0;
     if (bitsSize < info.imageBytes()) return 0;
     const std::size_t rowBytes = info.rowBytes();
+    // An 8-bit picture's colours in the surface's own format, once for the whole picture.
+    std::uint16_t colours[256];
+    if (info.bitCount == 8) {
+        for (std::size_t i = 0; i < 256; ++i)
+            colours[i] = colorRefToRgb565(i < info.palette.size() ? info.palette[i] : rgb(0, 0, 0));
+    }
+    // The columns that land on the surface.
+    const int firstX = std::max(0, -dx), endX = std::min(dw, target_.width - dx);
     for (int y = 0; y < dh; ++y) {
         const int ty = dy + y;
         if (ty < 0 || ty >= target_.height) continue;
@@ -98,19 +106,14 @@ int DeviceContext::stretchDIBits(int dx, int dy, int dw, int dh, int sx, int sy,
         const int stored = info.height > 0 ? rows - 1 - srow : srow;
         const std::uint8_t* line = bits + rowBytes * static_cast<std::size_t>(stored);
         std::uint16_t* out = target_.pixels + ty * target_.pitch;
-        for (int x = 0; x < dw; ++x) {
-            const int tx = dx + x;
-            if (tx < 0 || tx >= target_.width) continue;
-            const int scol = sx + static_cast<int>(static_cast<long long>(x) * sw / dw);
-            ColorRef c;
+        for (int x = firstX; x < endX; ++x) {
+            const int scol = sw == dw ? sx + x : sx + static_cast<int>(static_cast<long long>(x) * sw / dw);
             if (info.bitCount == 8) {
-                const std::uint8_t i = line[scol];
-                c = i < info.palette.size() ? info.palette[i] : rgb(0, 0, 0);
+                out[dx + x] = colours[line[scol]];
             } else {
                 const std::uint8_t* q = line + 3 * scol;  // blue, green, red
-                c = rgb(q[2], q[1], q[0]);
+                out[dx + x] = colorRefToRgb565(rgb(q[2], q[1], q[0]));
             }
-            out[tx] = colorRefToRgb565(c);
         }
     }
     drawn_ = true;

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cctype>
+#include <cstring>
 #include <deque>
 #include <map>
 #include <mutex>
@@ -333,9 +334,7 @@ BoxAnswer messageBox(WindowHandle, const std::string& text, const std::string& c
 
 void messageBeep() {}
 
-void getKeyboardState(std::uint8_t state[256]) {
-    for (int i = 0; i < 256; ++i) state[i] = keyState[i];
-}
+void getKeyboardState(std::uint8_t state[256]) { std::memcpy(state, keyState.data(), keyState.size()); }
 
 bool isKeyDown(int virtualKey) { return (keyState[virtualKey & 0xFF] & 0x80) != 0; }
 
