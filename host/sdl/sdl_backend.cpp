@@ -36,32 +36,42 @@ bool invisibleVideoDriver(const char* name) {
                     std::strcmp(name, "evdev") == 0);
 }
 
+namespace {
+// Our value for an environment variable that SDL or a library below it reads while the window is
+// made. One the user set stays; ours is taken away again, so that programs started from here choose
+// their own.
+class EnvDefault {
+public:
+    EnvDefault(const char* name, const char* value) : name_(name), ours_(!std::getenv(name)) {
+        if (ours_) setenv(name, value, 1);
+    }
+    ~EnvDefault() {
+        if (ours_) unsetenv(name_);
+    }
+    EnvDefault(const EnvDefault&) = delete;
+    EnvDefault& operator=(const EnvDefault&) = delete;
+
+private:
+    const char* name_;
+    bool ours_;
+};
+}  // namespace
+
 bool SdlBackend::openWindow(const WindowClass& windowClass, const std::string& caption) {
     if (faultActive("window-create")) return false;
     // Without a graphics card the renderer is Mesa's software rasterizer, which starts a thread for
     // every processor and wakes each of them for every picture; a 640x480 picture keeps up at the
-    // display's rate with two, at a fraction of the processor time. A value the user set stays, and
-    // ours is taken away again once the renderer exists, so programs started from here choose theirs.
-    const bool ownThreadCount = !std::getenv("LP_NUM_THREADS");
-    if (ownThreadCount) setenv("LP_NUM_THREADS", "2", 1);
-    struct DropThreadCount {
-        bool own;
-        ~DropThreadCount() {
-            if (own) unsetenv("LP_NUM_THREADS");
-        }
-    } dropThreadCount{ownThreadCount};
+    // display's rate with two, at a fraction of the processor time.
+    const EnvDefault threadCount("LP_NUM_THREADS", "2");
     if (!videoUp_) {
         // The window class is what the desktop tells the window by (X11 WM_CLASS); SDL reads it
-        // from the environment when the video starts. One the user set stays; ours is taken away
-        // again, so that programs started from here name their own.
-        std::vector<const char*> ours;
-        for (const char* name : {"SDL_VIDEO_X11_WMCLASS", "SDL_VIDEO_WAYLAND_WMCLASS"}) {
-            if (std::getenv(name)) continue;
-            setenv(name, windowClass.className.c_str(), 1);
-            ours.push_back(name);
+        // from the environment when the video starts.
+        bool started = false;
+        {
+            const EnvDefault x11Class("SDL_VIDEO_X11_WMCLASS", windowClass.className.c_str());
+            const EnvDefault waylandClass("SDL_VIDEO_WAYLAND_WMCLASS", windowClass.className.c_str());
+            started = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
         }
-        const bool started = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
-        for (const char* name : ours) unsetenv(name);
         const char* asked = std::getenv("SDL_VIDEODRIVER");
         if (!started || (invisibleVideoDriver(SDL_GetCurrentVideoDriver()) && !(asked && *asked))) {
             std::fprintf(stderr,

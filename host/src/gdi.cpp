@@ -48,10 +48,12 @@ bool parseDibInfo(const std::uint8_t* info, std::size_t size, DibInfo& out, bool
         if (used > 256) return false;
         if (headerSize + used * 4ull > size) return false;
         const std::uint8_t* table = info + headerSize;
-        if (withPalette) d.palette.reserve(used);
-        for (std::uint32_t i = 0; withPalette && i < used; ++i) {
-            const std::uint8_t* q = table + 4 * i;  // blue, green, red, reserved
-            d.palette.push_back(rgb(q[2], q[1], q[0]));
+        if (withPalette) {
+            d.palette.reserve(used);
+            for (std::uint32_t i = 0; i < used; ++i) {
+                const std::uint8_t* q = table + 4 * i;  // blue, green, red, reserved
+                d.palette.push_back(rgb(q[2], q[1], q[0]));
+            }
         }
     }
     out = std::move(d);
